@@ -1,0 +1,15 @@
+/* axmor: WAN, IPv6, secondary WANs, routing, TR-069, ports, bridging, bridge mode. */
+#ifndef AXMOR_WAN_H
+#define AXMOR_WAN_H
+
+#include "axmor/core.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,76 @@
+// The test fixture: every test gets a fresh store, a fresh sysroot, a fake-tool folder first on PATH and a
+// log capture. Tests derive from axtest::Env (or use it directly with TEST_F).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pxctx.h"
+#include "pxctx_test.h"
+
+namespace axtest {
+
+struct LogLine {
+    int component;
+    int subcomponent;
+    bool error;
+    std::string text;
+};
+
+class Env : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    PXCTX *ctx = nullptr;  // opened strictly on the fresh store
+
+    // Folders of this test: all below one temporary root that is removed afterwards.
+    std::string root;     // the temporary root
+    std::string store;    // PXCTX_DIR
+    std::string sysroot;  // AX_SYSROOT
+    std::string bin;      // first on PATH
+
+    // Settings and events, straight through the store.
+    void put(const std::string &key, const std::string &value);
+    std::string get(const std::string &key);
+    bool has(const std::string &key);  // a value is stored (possibly empty)
+    void put_event(const std::string &name, const std::string &value);  // journalled like any post
+    std::string event(const std::string &name);
+    // Journal of posts in order: "name" or "name\tvalue".
+    std::vector<std::string> events();
+    void clear_events();
+
+    // Makes store calls of a kind fail for a key or event (nullptr: any); count < 0: every call.
+    void fail(PXCTX_TestOp op, const char *key, int count = -1);
+
+    // Files under the sysroot, by router path ("/etc/product").
+    std::string path(const std::string &router_path) const;  // the host path
+    void write_file(const std::string &router_path, const std::string &content, unsigned mode = 0644);
+    std::string read_file(const std::string &router_path) const;
+    bool exists(const std::string &router_path) const;
+
+    // A fake tool: a name is put in the PATH folder, an absolute router path under the sysroot. Each call
+    // records its argument vector, prints stdout_text, prints stderr_text on standard error and exits with
+    // exit_status. script, when given, is shell run after the recording instead of the printing (it may use
+    // "$@" and $FAKE_DIR, the folder of the tool's records).
+    void fake_tool(const std::string &name, const std::string &stdout_text = "", int exit_status = 0,
+                   const std::string &stderr_text = "");
+    void fake_tool_script(const std::string &name, const std::string &script);
+    // The argument vectors of every call of a fake tool, in order (without argv[0]).
+    std::vector<std::vector<std::string>> calls(const std::string &name) const;
+
+    // Captured log lines, in order.
+    const std::vector<LogLine> &logs() const { return log_lines; }
+    // True when any captured line contains needle.
+    bool logged(const std::string &needle) const;
+    void clear_logs() { log_lines.clear(); }
+
+private:
+    std::string tool_dir(const std::string &name) const;
+    std::vector<LogLine> log_lines;
+    std::string saved_path;
+};
+
+}  // namespace axtest
