@@ -58,13 +58,15 @@ AX_API int Ax_ReadLock(PXCTX *ctx) AX_NOEXCEPT;
 /* Takes the store's exclusive lock until Ax_Free. 12 when it cannot be taken. */
 AX_API int Ax_WriteLock(PXCTX *ctx) AX_NOEXCEPT;
 
-/* Version of this interface: 1, 0, 0. The context is not used. */
+/* Version of this interface: 1, 0, 0. The context is not used. 6 for a null out-pointer. */
 AX_API int Ax_GetAxmorAPIVersion(PXCTX *ctx, uint32_t *major, uint32_t *minor, uint32_t *patch) AX_NOEXCEPT;
 
-/* "Axmor API, Version 1.0.0", cut to the buffer size less one. The context is not used. */
+/* "Axmor API, Version 1.0.0", cut to the buffer size less one. The context is not used. 6 for a null buffer or
+   a size of 0. */
 AX_API int Ax_GetAxmorAPIVersionStr(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Flushes the kernel neighbour table ("ip neigh flush all"). 12 when the command cannot be run. */
+/* Flushes the kernel neighbour table ("ip neigh flush all"); the tool's own exit status is not examined.
+   12 when "ip" cannot be started. */
 AX_API int Ax_ClearArpTable(void) AX_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -166,10 +166,12 @@ void Env::fake_tool(const std::string &name, const std::string &stdout_text, int
 void Env::fake_tool_script(const std::string &name, const std::string &script) {
     const std::string dir = tool_dir(name);
     fs::create_directories(dir);
-    // Each call leaves its argument vector, NUL-separated, in a numbered file.
+    // Each call leaves its argument vector, NUL-separated, in a numbered file. Only shell builtins record it,
+    // so that any tool (cat included) can be faked.
     const std::string text = "#!/bin/sh\n"
                              "FAKE_DIR=" + sh_quote(dir) + "\n"
-                             "n=$(cat \"$FAKE_DIR/count\" 2>/dev/null || echo 0)\n"
+                             "n=0\n"
+                             "[ -f \"$FAKE_DIR/count\" ] && read -r n < \"$FAKE_DIR/count\"\n"
                              "n=$((n + 1))\n"
                              "echo \"$n\" > \"$FAKE_DIR/count\"\n"
                              ": > \"$FAKE_DIR/call.$n\"\n"

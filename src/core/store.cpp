@@ -1,0 +1,151 @@
+#include "core/store.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/events.hpp"
+#include "core/log.hpp"
+#include "core/secrets.hpp"
+#include "core/text.hpp"
+#include "pxctx.h"
+
+namespace ax {
+namespace {
+
+constexpr uint32_t kApiMajor = 1, kApiMinor = 0, kApiPatch = 0;
+
+// A key as the store takes it. Refused when its namespace is longer than the namespace buffer holds: the cut
+// namespace would name some other setting.
+struct StoreKey {
+    char ns_buf[kNamespaceMax + 2];
+    const char *ns = nullptr;
+    const char *name = nullptr;
+
+    bool split(const char *key) noexcept {
+        split_key(key, &ns, &name, ns_buf);
+        return ns == nullptr || static_cast<std::size_t>(name - key) - 2 <= kNamespaceMax;
+    }
+};
+
+// prefix "_" name; false when it does not fit the fixed key buffer.
+bool build_prefixed(char (&key)[kPrefixedKeySize], const char *prefix, const char *name) noexcept {
+    const int len = std::snprintf(key, sizeof key, "%s_%s", prefix, name);
+    return len >= 0 && static_cast<std::size_t>(len) < sizeof key;
+}
+
+int read_store(PXCTX *ctx, const char *ns, const char *name, char *buf, std::size_t size) noexcept {
+    std::memset(buf, 0, size);
+    if (!PXCTX_Get(ctx, ns, name, buf, size, nullptr)) return AX_ERR_READ;
+    buf[size - 1] = '\0';
+    return AX_OK;
+}
+
+// A write whose store answer said "changed" posts its event; the post's outcome is the event's business.
+void announce_change(PXCTX *ctx, const char *op, const char *key, int changed, const char *event) noexcept {
+    if (!changed || event == nullptr) return;
+    log(Channel::access, "%s: %s value changed, setting event %s", op, key, event);
+    set_sysevent(ctx, event, nullptr);
+}
+
+int write_store(PXCTX *ctx, const char *op, const char *key, const char *ns, const char *name, const char *value,
+                const char *event) noexcept {
+    if (is_secret_key(key))
+        log(Channel::access, "%s: %s", op, key);
+    else
+        log(Channel::access, "%s: %s = %s", op, key, value);
+    int changed = 0;
+    if (!PXCTX_Set(ctx, ns, name, value, &changed)) return AX_ERR_WRITE;
+    announce_change(ctx, op, key, changed, event);
+    return AX_OK;
+}
+
+}  // namespace
+
+void split_key(const char *key, const char **ns, const char **name, char *ns_buf) noexcept {
+    *ns = nullptr;
+    *name = key;
+    if (key == nullptr) return;
+    const char *pair = std::strstr(key, "::");
+    if (pair == nullptr) return;
+    std::size_t len = static_cast<std::size_t>(pair - key);
+    if (len > kNamespaceMax) len = kNamespaceMax;
+    std::memcpy(ns_buf, key, len);
+    ns_buf[len] = '\0';
+    *ns = ns_buf;
+    *name = pair + 2;
+}
+
+int get_setting(PXCTX *ctx, const char *key, char *buf, std::size_t size) noexcept {
+    if (key == nullptr || bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
+    StoreKey k;
+    if (!k.split(key)) return AX_ERR_INVALID;
+    return read_store(ctx, k.ns, k.name, buf, size);
+}
+
+int get_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, char *buf, std::size_t size) noexcept {
+    if (prefix == nullptr || name == nullptr || bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
+    char key[kPrefixedKeySize];
+    if (!build_prefixed(key, prefix, name)) return AX_ERR_INVALID;
+    return read_store(ctx, nullptr, key, buf, size);
+}
+
+int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event) noexcept {
+    if (key == nullptr || value == nullptr) return AX_ERR_NULL_ARG;
+    StoreKey k;
+    if (!k.split(key)) return AX_ERR_INVALID;
+    return write_store(ctx, "set_setting", key, k.ns, k.name, value, event);
+}
+
+int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value,
+                            const char *event) noexcept {
+    if (prefix == nullptr || name == nullptr || value == nullptr) return AX_ERR_NULL_ARG;
+    char key[kPrefixedKeySize];
+    if (!build_prefixed(key, prefix, name)) return AX_ERR_INVALID;
+    return write_store(ctx, "set_setting_with_prefix", key, nullptr, key, value, event);
+}
+
+int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept {
+    if (key == nullptr) return AX_ERR_NULL_ARG;
+    StoreKey k;
+    if (!k.split(key)) return AX_ERR_INVALID;
+    log(Channel::access, "%s: %s", "unset_setting", key);
+    int changed = 0;
+    if (!PXCTX_Unset(ctx, k.ns, k.name, &changed)) return AX_ERR_WRITE;
+    announce_change(ctx, "unset_setting", key, changed, event);
+    return AX_OK;
+}
+
+char *build_key(char *out, std::size_t size, const char *a, const char *b) noexcept {
+    if (!bad_buffer(out, size)) std::snprintf(out, size, "%s::%s", a ? a : "", b ? b : "");
+    return out;
+}
+
+}  // namespace ax
+
+int Ax_Init(PXCTX **ctx) noexcept { return PXCTX_InitStrict(ctx); }
+
+int Ax_InitNoStrict(PXCTX **ctx) noexcept { return PXCTX_InitNoStrict(ctx); }
+
+int Ax_Free(PXCTX *ctx) noexcept { return PXCTX_Free(ctx); }
+
+int Ax_ReadLock(PXCTX *ctx) noexcept { return PXCTX_ReadLock(ctx) ? AX_OK : AX_ERR_SYSTEM; }
+
+int Ax_WriteLock(PXCTX *ctx) noexcept { return PXCTX_WriteLock(ctx) ? AX_OK : AX_ERR_SYSTEM; }
+
+int Ax_GetAxmorAPIVersion(PXCTX *, uint32_t *major, uint32_t *minor, uint32_t *patch) noexcept {
+    if (major == nullptr || minor == nullptr || patch == nullptr) return AX_ERR_NULL_ARG;
+    *major = ax::kApiMajor;
+    *minor = ax::kApiMinor;
+    *patch = ax::kApiPatch;
+    return AX_OK;
+}
+
+int Ax_GetAxmorAPIVersionStr(PXCTX *, char *buf, size_t size) noexcept {
+    if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
+    char text[64];
+    std::snprintf(text, sizeof text, "Axmor API, Version %d.%d.%d", static_cast<int>(ax::kApiMajor),
+                  static_cast<int>(ax::kApiMinor), static_cast<int>(ax::kApiPatch));
+    ax::copy_text(buf, size, text);
+    return AX_OK;
+}

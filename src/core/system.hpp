@@ -1,0 +1,56 @@
+// The sysroot, files, and the small system helpers (product, uptime, interfaces).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ax {
+
+// An absolute router path under the sysroot: AX_SYSROOT prefixed when set and not empty, else the path
+// itself (a relative path is never prefixed). Every absolute path the library opens, creates, removes,
+// lists or runs goes through here.
+std::string sys_path(std::string_view router_path);
+
+// The file helpers take router paths and return 12 when memory runs out.
+// Reads a whole file into out (written only on success), at most max bytes. 0; 2 missing or unreadable.
+int read_file(std::string_view router_path, std::string &out, std::size_t max = 1 << 20);
+// First line of a file without its line end ("\n" or "\r\n"), at most max characters. 0; 2 missing or
+// empty.
+int read_first_line(std::string_view router_path, std::string &out, std::size_t max = 255);
+// Replaces a file so that a reader never sees it half written (written and flushed beside it, then
+// renamed over it), with exactly mode. 0; 11 when it cannot be written.
+int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode = 0644);
+bool file_exists(std::string_view router_path);
+// Removes a file; a missing file is no error.
+void remove_file(std::string_view router_path);
+
+// Removes blanks (line feed, carriage return, space; not tab) at both ends in place; returns text.
+char *trim_whitespace(char *text) noexcept;
+
+// 1 when the trimmed first line of "/etc/product" equals code exactly, else 0.
+int is_product(const char *code) noexcept;
+
+// Whole seconds since boot from "/proc/uptime", read directly: the text before its first dot, cut to 15
+// characters and trimmed, through strtoul. 0; 2 missing or empty; 6 null out.
+int get_uptime_seconds(uint32_t *seconds) noexcept;
+
+// 1 when word is one of the space-separated words of list (at most 255 characters of it; runs of spaces
+// are one separator), else 0. Null texts and the empty word are 0. The list is not changed.
+int word_in_list(const char *list, const char *word) noexcept;
+
+// Operational state of an interface ("up", "down", ...): "cat /sys/class/net/<ifname>/operstate" run as a
+// tool (the path under the sysroot), its first line of at most 254 characters without the line feed,
+// copied into buf cut to size less one and terminated (empty when cat printed nothing). 0, also when cat
+// cannot be started or ifname cannot name an interface folder (null, empty, ".", "..", holding a '/', or
+// longer than the 256-byte command line allows): then buf is untouched. 6 null buffer or size 0.
+int get_interface_operstate(char *buf, std::size_t size, const char *ifname) noexcept;
+
+// "xx:xx:xx:xx:xx:xx\n" (lowercase) of an interface through SIOCGIFHWADDR, cut to size less one and
+// terminated. Asked on a raw socket, or on a datagram socket when the caller may not open a raw one. The
+// buffer is untouched when the interface has no address, does not exist, or the name does not fit the
+// kernel's 16-byte interface name with its terminator.
+void get_interface_mac(const char *ifname, char *buf, std::size_t size) noexcept;
+
+}  // namespace ax

@@ -1,0 +1,121 @@
+#include "core/typed.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/store.hpp"
+#include "core/text.hpp"
+
+namespace ax {
+namespace {
+
+constexpr std::size_t kNumberSize = 32;  // decides where a long stored number is cut before conversion
+constexpr std::size_t kWordSize = 2048;
+
+void format_int(char (&text)[kNumberSize], int32_t value) noexcept {
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+}
+
+}  // namespace
+
+const EnumEntry kDayTable[] = {
+    {"sunday", 0}, {"monday", 1}, {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5}, {"saturday", 6},
+    {nullptr, 0},
+};
+
+int32_t enum_from_string(const EnumEntry *table, const char *text) noexcept {
+    if (table == nullptr || text == nullptr) return -1;
+    for (const EnumEntry *row = table; row->text != nullptr; ++row)
+        if (std::strcmp(row->text, text) == 0) return row->value;
+    return -1;
+}
+
+const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept {
+    if (table == nullptr) return nullptr;
+    for (const EnumEntry *row = table; row->text != nullptr; ++row)
+        if (row->value == value) return row->text;
+    return nullptr;
+}
+
+int get_setting_int(PXCTX *ctx, const char *key, int32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    char text[kNumberSize];
+    if (int status = get_setting(ctx, key, text, sizeof text)) return status;
+    *out = to_int32(text);
+    return AX_OK;
+}
+
+int get_setting_bool(PXCTX *ctx, const char *key, bool *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    int32_t value = 0;
+    if (int status = get_setting_int(ctx, key, &value)) return status;
+    *out = value != 0;
+    return AX_OK;
+}
+
+int get_setting_float(PXCTX *ctx, const char *key, double *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    char text[kNumberSize];
+    if (int status = get_setting(ctx, key, text, sizeof text)) return status;
+    *out = std::strtod(text, nullptr);
+    return AX_OK;
+}
+
+int get_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name, int32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    char text[kNumberSize];
+    if (int status = get_setting_with_prefix(ctx, prefix, name, text, sizeof text)) return status;
+    *out = to_int32(text);
+    return AX_OK;
+}
+
+int get_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
+                                 int32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    char text[kWordSize];
+    if (int status = get_setting_with_prefix(ctx, prefix, name, text, sizeof text)) return status;
+    *out = enum_from_string(table, text);
+    return AX_OK;
+}
+
+int get_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    char text[kWordSize];
+    if (int status = get_setting(ctx, key, text, sizeof text)) return status;
+    *out = enum_from_string(table, text);
+    return AX_OK;
+}
+
+int set_setting_int(PXCTX *ctx, const char *key, int32_t value, const char *event) noexcept {
+    char text[kNumberSize];
+    format_int(text, value);
+    return set_setting(ctx, key, text, event);
+}
+
+int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name, int32_t value,
+                                const char *event) noexcept {
+    char text[kNumberSize];
+    format_int(text, value);
+    return set_setting_with_prefix(ctx, prefix, name, text, event);
+}
+
+int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept {
+    return set_setting(ctx, key, value ? "1" : "0", event);
+}
+
+int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept {
+    const char *word = enum_to_string(table, value);
+    if (word == nullptr) return AX_ERR_INVALID;
+    return set_setting(ctx, key, word, event);
+}
+
+int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
+                                 int32_t value) noexcept {
+    if (prefix == nullptr) return AX_ERR_NULL_ARG;
+    const char *word = enum_to_string(table, value);
+    if (word == nullptr) return AX_ERR_INVALID;
+    return set_setting_with_prefix(ctx, prefix, name, word, "wifi_config_changed");
+}
+
+}  // namespace ax
