@@ -105,6 +105,17 @@ int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, co
     return write_store(ctx, "set_setting_with_prefix", key, nullptr, key, value, event);
 }
 
+int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept {
+    if (key == nullptr || value == nullptr || changed == nullptr) return AX_ERR_NULL_ARG;
+    StoreKey k;
+    if (!k.split(key)) return AX_ERR_INVALID;
+    log(Channel::access, "setting %s", key);
+    int store_changed = 0;
+    if (!PXCTX_Set(ctx, k.ns, k.name, value, &store_changed)) return AX_ERR_WRITE;
+    *changed = store_changed != 0;
+    return AX_OK;
+}
+
 int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept {
     if (key == nullptr) return AX_ERR_NULL_ARG;
     StoreKey k;

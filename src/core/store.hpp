@@ -40,6 +40,10 @@ int set_setting(PXCTX *ctx, const char *key, const char *value, const char *even
 int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value,
                             const char *event) noexcept;
 
+// The password write: logs "setting <key>" (never the value), stores the value and reports whether the store
+// saw a change; posts nothing, the caller announces the change. 0; 3 refused; 6 null argument; 11 key too long.
+int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept;
+
 // Removes a setting; posts event when something was removed. Logs "unset_setting: <key>".
 // 0; 3 refused; 6 null key; 11 namespace too long.
 int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept;
