@@ -1,0 +1,326 @@
+// wireless/basic.cpp: basic radio settings and what the driver reports about a running radio.
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "axmor/wireless.h"
+#include "core/command.hpp"
+#include "core/events.hpp"
+#include "core/store.hpp"
+#include "core/system.hpp"
+#include "core/text.hpp"
+#include "wireless/radios.hpp"
+
+namespace {
+
+using ax::EnumEntry;
+using ax::kWifiConfigChanged;
+
+constexpr EnumEntry kStateTable[] = {{"up", 1}, {"down", 0}, {"disabled", 2}, {nullptr, 0}};
+
+constexpr EnumEntry kChannelWidthTable[] = {
+    {"auto", 0}, {"standard", 1}, {"wide", 2}, {"wide80", 3}, {"wide160c", 4}, {"wide160nc", 5}, {nullptr, 0},
+};
+
+constexpr EnumEntry kSidebandTable[] = {{"lower", 0}, {"upper", 1}, {"auto", 2}, {nullptr, 0}};
+
+constexpr EnumEntry kNetworkModeTable[] = {
+    {"11b", 1},
+    {"11g", 2},
+    {"11a", 3},
+    {"11n", 4},
+    {"11ac", 5},
+    {"11ax", 6},
+    {"11b 11g", 7},
+    {"11b 11n", 8},
+    {"11g 11n", 9},
+    {"11b 11g 11n", 10},
+    {"11a 11n", 11},
+    {"11a 11n 11ac", 12},
+    {"11a 11n 11ac 11ax", 13},
+    {"11b 11g 11n 11ac", 14},
+    {"11b 11g 11n 11ax", 15},
+    {"mixed", 16},
+    {"disabled", 17},
+    {nullptr, 0},
+};
+
+// The firmware's lists of supported modes and its default mixed mode use these words for the same values.
+constexpr EnumEntry kCompactModeTable[] = {
+    {"11b", 1},       {"11g", 2},        {"11a", 3},        {"11n", 4},
+    {"11ac", 5},      {"11ax", 6},       {"11bg", 7},       {"11bn", 8},
+    {"11gn", 9},      {"11bgn", 10},     {"11an", 11},      {"11anac", 12},
+    {"11anacax", 13}, {"11bgnac", 14},   {"11bgnax", 15},   {"mixed", 16},
+    {nullptr, 0},
+};
+constexpr int32_t kLastSingleGeneration = 6;  // "11ax": a default mixed mode is never one of 1 ... 6
+
+// Radio 4 keeps its SSID settings as "guest_..." rather than "wl0_guest_...".
+const char *ssid_prefix(uint32_t radio) noexcept {
+    return radio == ax::kGuestRadio0 ? "guest" : ax::radio_prefix(radio);
+}
+
+// Runs a driver tool with an argument vector: an interface name from the store never meets a shell.
+int run_driver(std::initializer_list<const char *> argv, ax::ToolResult &result) noexcept {
+    try {
+        return ax::run_tool(std::vector<std::string>(argv.begin(), argv.end()), result);
+    } catch (const std::bad_alloc &) {
+        return AX_ERR_SYSTEM;
+    }
+}
+
+// Does in code what `| awk -F ':' '{print $(NF)}'` does to the first line of output and what run_command
+// does to that line: the text after its last ':' (all of it without one), cut to size less one, trimmed.
+// 0; 2 no output; 12 the tool could not be started.
+int ask_driver(const char *ifname, const char *query, char *buf, std::size_t size) noexcept {
+    ax::ToolResult result;
+    int rc = run_driver({"cfg80211tool", ifname, query}, result);
+    if (rc != AX_OK) return rc;
+    if (result.output.empty()) return AX_ERR_READ;
+    std::string_view line = std::string_view(result.output).substr(0, result.output.find('\n'));
+    std::size_t colon = line.rfind(':');
+    if (colon != std::string_view::npos) line.remove_prefix(colon + 1);
+    ax::copy_text(buf, size, line);
+    ax::trim_whitespace(buf);
+    return AX_OK;
+}
+
+// The first line of `grep Current | awk '{print $(NF)}'`: the last blank-separated field of the first line that
+// holds "Current" ("(Channel 149)" ends in "149)"); empty when no line does.
+std::string_view current_field(std::string_view output) noexcept {
+    while (!output.empty()) {
+        const std::string_view line = output.substr(0, output.find('\n'));
+        output.remove_prefix(line.size() < output.size() ? line.size() + 1 : line.size());
+        if (line.find("Current") == std::string_view::npos) continue;
+        const std::size_t end = line.find_last_not_of(" \t") + 1;  // the line holds "Current": end > 0
+        const std::size_t blank = line.find_last_of(" \t", end - 1);
+        const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
+        return line.substr(start, end - start);
+    }
+    return {};
+}
+
+// The channel `iwlist <ifname> channel | grep Current | awk '{print $(NF)}' | sed 's/)//'` shows, read as its
+// first word. A word of more than three characters is no channel and, like no output at all, gives 0.
+int32_t driver_channel(const char *ifname) noexcept {
+    ax::ToolResult result;
+    if (run_driver({"iwlist", ifname, "channel"}, result) != AX_OK) return 0;
+    const std::string_view current = current_field(result.output);
+    if (current.empty()) return 0;
+    char field[2048];
+    ax::copy_text(field, sizeof field, current);
+    if (char *paren = std::strchr(field, ')')) std::memmove(paren, paren + 1, std::strlen(paren));
+
+    const char *word = field;
+    while (std::isspace(static_cast<unsigned char>(*word))) ++word;
+    std::size_t length = 0;
+    while (word[length] != '\0' && !std::isspace(static_cast<unsigned char>(word[length]))) ++length;
+    if (length > 3) return 0;
+    char channel[4] = {};
+    std::memcpy(channel, word, length);
+    return ax::to_int32(channel);
+}
+
+}  // namespace
+
+int Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid) noexcept {
+    return ax::set_setting_with_prefix(ctx, ssid_prefix(radio), "ssid", ssid, kWifiConfigChanged);
+}
+
+int Ax_GetWiFiSSID(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
+    return ax::get_setting_with_prefix(ctx, ssid_prefix(radio), "ssid", buf, size);
+}
+
+int Ax_GetWiFiDefaultSSID(PXCTX *ctx, char *buf, size_t size) noexcept {
+    return ax::get_setting(ctx, "wl_default_ssid", buf, size);
+}
+
+int Ax_GetWiFiDefaultPassphrase(PXCTX *ctx, char *buf, size_t size) noexcept {
+    return ax::get_setting(ctx, "device::default_passphrase", buf, size);
+}
+
+int Ax_SetWiFiSSIDBroadcast(PXCTX *ctx, uint32_t radio, int broadcast) noexcept {
+    return ax::set_setting_int_with_prefix(ctx, ssid_prefix(radio), "ssid_broadcast", broadcast, kWifiConfigChanged);
+}
+
+int Ax_GetWiFiSSIDBroadcast(PXCTX *ctx, uint32_t radio, int32_t *broadcast) noexcept {
+    return ax::get_setting_int_with_prefix(ctx, ssid_prefix(radio), "ssid_broadcast", broadcast);
+}
+
+int Ax_SetWiFiState(PXCTX *ctx, uint32_t radio, int state) noexcept {
+    return ax::set_radio_enum(ctx, radio, "state", kStateTable, state);
+}
+
+int Ax_GetWiFiState(PXCTX *ctx, uint32_t radio, int *state) noexcept {
+    if (radio != ax::kGuestRadio0 && radio != ax::kGuestRadio1)
+        return ax::get_radio_enum(ctx, radio, "state", kStateTable, state);
+    if (state == nullptr) return AX_ERR_NULL_ARG;
+    // The guest access points report their state live; their stored state is only what was asked for.
+    char text[16] = {};
+    const char *event = radio == ax::kGuestRadio0 ? "wl0_guest_status" : "wl1_guest_status";
+    if (ax::get_sysevent(ctx, event, text, sizeof text) != AX_OK) return AX_ERR_READ;
+    if (std::strcmp(text, "up") == 0) {
+        *state = 1;
+    } else if (std::strcmp(text, "down") == 0) {
+        *state = 0;
+    } else {
+        return AX_ERR_INVALID;
+    }
+    return AX_OK;
+}
+
+int Ax_SetWiFiChannel(PXCTX *ctx, uint32_t radio, int channel) noexcept {
+    return ax::set_radio_int(ctx, radio, "channel", channel, kWifiConfigChanged);
+}
+
+int Ax_GetWiFiChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) noexcept {
+    return ax::get_radio_int(ctx, radio, "channel", channel);
+}
+
+int Ax_SetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int width) noexcept {
+    return ax::set_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
+}
+
+int Ax_GetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int *width) noexcept {
+    return ax::get_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
+}
+
+int Ax_SetWiFiSideBand(PXCTX *ctx, uint32_t radio, int sideband) noexcept {
+    return ax::set_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
+}
+
+int Ax_GetWiFiSideBand(PXCTX *ctx, uint32_t radio, int *sideband) noexcept {
+    return ax::get_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
+}
+
+int Ax_SetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int mode) noexcept {
+    return ax::set_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
+}
+
+int Ax_GetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
+    return ax::get_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
+}
+
+int Ax_GetWiFiNetworkModes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) noexcept {
+    if (modes == nullptr || count == nullptr) return AX_ERR_NULL_ARG;
+    char list[64];
+    int rc = ax::get_radio_text(ctx, radio, "network_modes", list, sizeof list);
+    if (rc != AX_OK) return rc;
+    *count = ax::fill_slots(list, ",", *count, [&](const char *word, int32_t slot) {
+        int32_t mode = ax::enum_from_string(kCompactModeTable, word);
+        if (mode != -1) modes[slot] = mode;
+        return true;
+    });
+    return AX_OK;
+}
+
+int Ax_GetWiFiDefaultMixedMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
+    if (mode == nullptr || ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
+    char word[32] = {};
+    (void)ax::get_radio_text(ctx, radio, "default_mixed_mode", word, sizeof word);  // unreadable reads as none
+    int32_t value = ax::enum_from_string(kCompactModeTable, word);
+    *mode = value > kLastSingleGeneration ? value : 0;
+    return AX_OK;
+}
+
+int Ax_SetWiFiDescription(PXCTX *ctx, uint32_t radio, const char *description) noexcept {
+    return ax::set_radio_text(ctx, radio, "description", description, kWifiConfigChanged);
+}
+
+int Ax_GetWiFiDescription(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
+    return ax::get_radio_text(ctx, radio, "description", buf, size);
+}
+
+int Ax_GetWiFiCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) noexcept {
+    if (channel == nullptr || ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
+    // Only the three main radios have a configured channel to report; the others report 0.
+    constexpr const char *kMainRadioChannels[] = {"wl0_channel", "wl1_channel", "wl2_channel"};
+    if (radio > 2) {
+        *channel = 0;
+        return AX_OK;
+    }
+    char text[256];
+    int rc = ax::get_setting(ctx, kMainRadioChannels[radio], text, sizeof text);
+    if (rc != AX_OK) return rc;
+    *channel = ax::to_int32(text);
+    return AX_OK;
+}
+
+int Ax_GetWiFiEXACTCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) noexcept {
+    if (channel == nullptr) return AX_ERR_NULL_ARG;
+    *channel = 0;
+    char ifname[32];
+    int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
+    if (rc != AX_OK || ifname[0] == '\0') return rc;
+    *channel = driver_channel(ifname);
+    return AX_OK;
+}
+
+int Ax_SetWifiAutoChannelStatus(PXCTX *ctx, uint32_t radio, int enable) noexcept {
+    if (ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
+    if (enable) return Ax_SetWiFiChannel(ctx, radio, 0);
+    // Switching automatic selection off keeps the radio on the channel it uses now.
+    int32_t channel = 0;
+    (void)Ax_GetWiFiEXACTCurrentChannel(ctx, radio, &channel);
+    if (channel < 1) return AX_ERR_NO_MATCH;
+    return Ax_SetWiFiChannel(ctx, radio, channel);
+}
+
+int Ax_GetAutoChannelStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
+    return ax::get_sysevent(ctx, "autochannel-status", buf, size) == AX_OK ? AX_OK : AX_ERR_READ;
+}
+
+int Ax_SetAutoChannelStart(PXCTX *ctx) noexcept {
+    return ax::set_sysevent(ctx, "autochannel-start", nullptr);
+}
+
+int Ax_GetWifiStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
+    return ax::get_sysevent(ctx, "wifi-status", buf, size) == AX_OK ? AX_OK : AX_ERR_READ;
+}
+
+int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) noexcept {
+    if (rate == nullptr) return AX_ERR_NULL_ARG;
+    *rate = 0;
+    char ifname[32];
+    int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
+    if (rc != AX_OK || ifname[0] == '\0') return rc;
+    char streams[16];
+    rc = ask_driver(ifname, "get_nss", streams, sizeof streams);
+    if (rc != AX_OK) return rc;
+    // Mbit/s per spatial stream: radio 0 is the 2.4 GHz radio, radios 1 and 2 the 5 GHz ones.
+    const bool ax_chip = chip == 3;
+    const long long per_stream = radio == 0                 ? (ax_chip ? 287 : 150)
+                                 : radio == 1 || radio == 2 ? (ax_chip ? 600 : 433)
+                                                            : 0;
+    const long long total = ax::to_int32(streams) * per_stream;  // cannot overflow 64 bits, only the result's 32
+    *rate = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : total);
+    return AX_OK;
+}
+
+int Ax_GetCurrentChannelBandwidth(PXCTX *ctx, uint32_t radio, int *width) noexcept {
+    if (width == nullptr) return AX_ERR_NULL_ARG;
+    *width = 0;
+    char ifname[32];
+    int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
+    if (rc != AX_OK || ifname[0] == '\0') return rc;
+    char mode[256] = {};
+    rc = ask_driver(ifname, "get_mode", mode, sizeof mode);
+    // The driver's mode names its width in MHz ("11AHE80"); a "160" mode also contains "80", so it is first.
+    constexpr struct {
+        const char *mhz;
+        int width;
+    } kWidths[] = {{"160", 4}, {"80", 3}, {"40", 2}, {"20", 1}};
+    for (const auto &entry : kWidths) {
+        if (std::strstr(mode, entry.mhz) != nullptr) {
+            *width = entry.width;
+            break;
+        }
+    }
+    return rc;
+}

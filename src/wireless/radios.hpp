@@ -1,0 +1,69 @@
+// The radio model every wireless family builds on: radio indices and their key prefixes, the per-radio
+// accessors, and the reset of all channels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "axmor/core.h"
+#include "core/typed.hpp"
+
+namespace ax {
+
+// The interface passes enumeration values as int; the typed core reads and writes int32_t.
+static_assert(std::is_same_v<int, int32_t>);
+
+// Radio index <-> key prefix. The order of the rows is the firmware's; clients pass the indices as numbers.
+inline constexpr EnumEntry kRadioTable[] = {
+    {"wl0", 0}, {"wl1", 1}, {"wl3", 3}, {"wl0_guest", 4}, {"wl1_guest", 5}, {"wl3_guest", 6}, {"wl2", 2},
+    {nullptr, 0},
+};
+
+inline constexpr EnumEntry kChipTable[] = {{"11n", 1}, {"11ac", 2}, {"11ax", 3}, {nullptr, 0}};
+
+inline constexpr uint32_t kGuestRadio0 = 4;  // guest access point on the first radio
+inline constexpr uint32_t kGuestRadio1 = 5;  // guest access point on the second radio
+
+inline constexpr const char *kWifiConfigChanged = "wifi_config_changed";
+
+// Key prefix of a radio index ("wl1", "wl0_guest"), null for an index outside the table. Every accessor
+// below refuses a null prefix with AX_ERR_NULL_ARG before touching the store.
+const char *radio_prefix(uint32_t radio) noexcept;
+
+// Per-radio settings "<prefix>_<name>". Reads return the status of the read and write the out value only on
+// success, 6 for a null out; writes post event (or, through a table, "wifi_config_changed") on change.
+int get_radio_text(PXCTX *ctx, uint32_t radio, const char *name, char *buf, std::size_t size) noexcept;
+int set_radio_text(PXCTX *ctx, uint32_t radio, const char *name, const char *value, const char *event) noexcept;
+int get_radio_int(PXCTX *ctx, uint32_t radio, const char *name, int32_t *out) noexcept;
+int set_radio_int(PXCTX *ctx, uint32_t radio, const char *name, int32_t value, const char *event) noexcept;
+// A stored word the table lacks reads as -1; a value the table lacks is refused with 11, nothing written.
+int get_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry *table, int32_t *out) noexcept;
+int set_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry *table, int32_t value) noexcept;
+
+// Two-state text: exactly 1 stores "enabled", anything else "disabled". The reader stores false first, then
+// true when the text is "enabled" in any case.
+int set_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, int value, const char *event) noexcept;
+int get_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, bool *out) noexcept;
+
+// The list settings of the radios ("wl0 wl1 wl2", "11b,11g,11bgn"): splits text, changed in place, into words
+// at separators (runs of them count as one) and calls visit(word, slot) with slot 0, 1, ... for at most room
+// words. visit returns false to stop at a word; the result is the number of slots used before it.
+template <typename Visit>
+int32_t fill_slots(char *text, const char *separators, int32_t room, Visit visit) noexcept {
+    int32_t used = 0;
+    char *rest = nullptr;
+    for (char *word = strtok_r(text, separators, &rest); word != nullptr && used < room;
+         word = strtok_r(nullptr, separators, &rest)) {
+        if (!visit(word, used)) break;
+        ++used;
+    }
+    return used;
+}
+
+// Returns radios "wl0", "wl1" and "wl2" (never "wl3") to automatic channel width and channel, without an
+// event. 0, or the status of the first write that fails; the radios before it stay reset.
+int reset_radio_channels(PXCTX *ctx) noexcept;
+
+}  // namespace ax
