@@ -1,0 +1,214 @@
+#include "core/fileops.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <new>
+
+#include "core/system.hpp"
+#include "pxctx.h"
+
+namespace ax {
+
+int create_new_file(std::string_view router_path, unsigned mode) noexcept {
+    try {
+        const std::string path = sys_path(router_path);
+        // A failed unlink (a file of another owner in a sticky /tmp) makes the exclusive create fail below.
+        ::unlink(path.c_str());
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
+}
+
+std::size_t write_all(int fd, const void *data, std::size_t size) noexcept {
+    const char *bytes = static_cast<const char *>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+int write_new_file(std::string_view router_path, std::string_view data, unsigned mode) noexcept {
+    const int fd = create_new_file(router_path, mode);
+    if (fd < 0) return AX_ERR_INVALID;
+    const bool complete = write_all(fd, data.data(), data.size()) == data.size();
+    const bool closed = ::close(fd) == 0;
+    if (complete && closed) return AX_OK;
+    remove_file(router_path);
+    return AX_ERR_INVALID;
+}
+
+RemoveOnExit::RemoveOnExit(std::initializer_list<std::string_view> router_paths)
+    : paths_(router_paths.begin(), router_paths.end()) {}
+
+RemoveOnExit::~RemoveOnExit() {
+    for (const std::string &path : paths_) remove_file(path);
+}
+
+namespace {
+
+void clear_directory(int dir_fd, const std::string &router_dir,
+                     const std::function<bool(const std::string &)> &keep, int depth) {
+    DIR *dir = ::fdopendir(dir_fd);
+    if (dir == nullptr) {
+        ::close(dir_fd);
+        return;
+    }
+    // Names first: what readdir returns for entries removed during the scan is unspecified.
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    for (const std::string &name : names) {
+        struct stat st;
+        if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const std::string router_path = router_dir + "/" + name;
+        if (S_ISREG(st.st_mode)) {
+            if (!keep(router_path)) ::unlinkat(dir_fd, name.c_str(), 0);
+        } else if (S_ISDIR(st.st_mode)) {
+            if (keep(router_path) || depth >= kMaxTreeDepth) continue;
+            // O_NOFOLLOW: an entry swapped for a link since the fstatat is not entered.
+            const int sub = ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) continue;
+            clear_directory(sub, router_path, keep, depth + 1);
+            ::unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);  // fails while kept entries remain inside
+        }
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+void clear_tree(std::string_view router_dir, const std::function<bool(const std::string &router_path)> &keep) {
+    const std::string top = sys_path(router_dir);
+    const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    clear_directory(fd, std::string(router_dir), keep, 1);
+    ::rmdir(top.c_str());
+}
+
+FileLock::FileLock(std::string_view router_path, unsigned mode) noexcept {
+    try {
+        const std::string path = sys_path(router_path);
+        // O_NONBLOCK: a FIFO planted under the name must not hang the open.
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, static_cast<mode_t>(mode));
+    } catch (const std::bad_alloc &) {
+        fd_ = -1;
+    }
+    if (fd_ < 0) return;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
+    held_ = ::fcntl(fd_, F_SETLK, &whole) == 0;
+}
+
+FileLock::~FileLock() {
+    if (fd_ < 0) return;
+    if (held_) {
+        struct flock whole {};
+        whole.l_type = F_UNLCK;
+        whole.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_SETLK, &whole);
+    }
+    ::close(fd_);
+}
+
+namespace {
+
+// Closes every descriptor from 3 up; async-signal-safe, for a child between fork and exec.
+void close_inherited(int highest) {
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return;
+#endif
+    for (int fd = 3; fd <= highest; ++fd) ::close(fd);
+}
+
+int highest_descriptor() {
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536)
+        return 65535;
+    return static_cast<int>(limit.rlim_cur) - 1;
+}
+
+}  // namespace
+
+int spawn_detached_after(unsigned delay_seconds, std::string_view router_program,
+                         const std::vector<std::string> &argv) noexcept {
+    if (argv.empty()) return AX_ERR_SYSTEM;
+    std::string program;
+    std::vector<char *> args;
+    try {
+        program = sys_path(router_program);
+        for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+    } catch (const std::bad_alloc &) {
+        return AX_ERR_SYSTEM;
+    }
+    const int highest = highest_descriptor();
+
+    // Everything the children need is prepared above: between fork and exec only async-signal-safe calls.
+    const pid_t middle = ::fork();
+    if (middle < 0) return AX_ERR_SYSTEM;
+    if (middle == 0) {
+        const pid_t child = ::fork();
+        if (child != 0) ::_exit(child < 0 ? 1 : 0);
+        ::setsid();
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int null_fd = ::open("/dev/null", O_RDONLY);
+        if (null_fd >= 0) ::dup2(null_fd, 0);
+        close_inherited(highest);
+        struct timespec left = {static_cast<time_t>(delay_seconds), 0};
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
+        ::execv(program.c_str(), args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = ::waitpid(middle, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != middle || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return AX_ERR_SYSTEM;
+    return AX_OK;
+}
+
+int dump_settings(PXCTX *ctx, std::size_t capacity, std::vector<char> &out) noexcept {
+    try {
+        out.assign(capacity, '\0');
+    } catch (const std::bad_alloc &) {
+        return AX_ERR_SYSTEM;
+    }
+    std::size_t len = capacity;
+    if (ctx == nullptr || !PXCTX_GetAll(ctx, out.data(), &len) || len > capacity) {
+        out.clear();
+        return AX_ERR_SYSTEM;
+    }
+    out.resize(len);
+    return AX_OK;
+}
+
+}  // namespace ax
