@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,12 +57,16 @@ int reap(pid_t pid) noexcept {
     return -1;
 }
 
-// Leaves a child nothing but its standard streams and the exec-error pipe (itself closed on exec).
-// keep is above 2.
+// Leaves a child nothing but its standard streams and the exec-error pipe (itself closed on exec), when
+// there is one (keep above 2; -1 for none).
 void close_inherited(int keep, int max_fd) noexcept {
 #ifdef SYS_close_range
-    const bool below = keep == 3 || ::syscall(SYS_close_range, 3u, static_cast<unsigned>(keep - 1), 0u) == 0;
-    if (below && ::syscall(SYS_close_range, static_cast<unsigned>(keep + 1), ~0u, 0u) == 0) return;
+    if (keep < 3) {
+        if (::syscall(SYS_close_range, 3u, ~0u, 0u) == 0) return;
+    } else {
+        const bool below = keep == 3 || ::syscall(SYS_close_range, 3u, static_cast<unsigned>(keep - 1), 0u) == 0;
+        if (below && ::syscall(SYS_close_range, static_cast<unsigned>(keep + 1), ~0u, 0u) == 0) return;
+    }
 #endif
     for (int fd = 3; fd < max_fd; ++fd)
         if (fd != keep) ::close(fd);
@@ -101,9 +107,30 @@ struct Child {
     }
 };
 
-// Starts path with argv. A detached child is the grandchild of a short-lived intermediate that is reaped
-// here, so that init collects it. False when it could not be started, including when exec failed.
-bool start(const char *path, char *const argv[], Sink out, Sink err, Child &child, bool detached = false) noexcept {
+// How a child relates to the caller: waited for, or the grandchild of a short-lived intermediate that is
+// reaped here, so that init collects it, in a session of its own and optionally after a delay.
+struct Detach {
+    bool detached = false;
+    unsigned delay_seconds = 0;
+};
+
+// The detached grandchild's start. After a delay its exec error can no longer be reported: the caller has
+// not waited for it.
+void detach_child(const Detach &how, int &error_pipe) noexcept {
+    ::setsid();
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (how.delay_seconds == 0) return;
+    ::close(error_pipe);
+    error_pipe = -1;
+    struct timespec left = {static_cast<time_t>(how.delay_seconds), 0};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// Starts path with argv. False when it could not be started, including when exec failed.
+bool start(const char *path, char *const argv[], Sink out, Sink err, Child &child, Detach how = {}) noexcept {
     Fd null_dev(above_stdio(::open("/dev/null", O_RDWR | O_CLOEXEC)));
     Fd out_read, out_write, error_read, error_write;
     if (!null_dev || !make_pipe(error_read, error_write)) return false;
@@ -118,12 +145,14 @@ bool start(const char *path, char *const argv[], Sink out, Sink err, Child &chil
 
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (detached) {
+        int error_pipe = error_write.get();
+        if (how.detached) {
             const pid_t grandchild = ::fork();
-            if (grandchild < 0) child_failed(error_write.get());
+            if (grandchild < 0) child_failed(error_pipe);
             if (grandchild > 0) ::_exit(0);
+            detach_child(how, error_pipe);
         }
-        exec_child(path, argv, streams, error_write.get(), max_fd);
+        exec_child(path, argv, streams, error_pipe, max_fd);
     }
     if (pid < 0) return false;
     error_write.reset();
@@ -131,7 +160,7 @@ bool start(const char *path, char *const argv[], Sink out, Sink err, Child &chil
     int code = 0;
     const bool exec_failed = read_retry(error_read.get(), &code, sizeof code) == static_cast<ssize_t>(sizeof code);
     child.pid = pid;
-    if (exec_failed || detached) child.wait();
+    if (exec_failed || how.detached) child.wait();
     if (exec_failed) return false;
     child.output = std::move(out_read);
     return true;
@@ -176,11 +205,11 @@ std::vector<char *> exec_argv(const std::vector<std::string> &argv) {
     return out;
 }
 
-bool start_tool(const std::vector<std::string> &argv, Sink out, Sink err, Child &child, bool detached = false) {
+bool start_tool(const std::vector<std::string> &argv, Sink out, Sink err, Child &child, Detach how = {}) {
     std::string path;
     if (argv.empty() || !find_tool(argv[0], path)) return false;
     const std::vector<char *> args = exec_argv(argv);
-    return start(path.c_str(), args.data(), out, err, child, detached);
+    return start(path.c_str(), args.data(), out, err, child, how);
 }
 
 bool start_shell(const char *line, Sink out, Child &child) noexcept {
@@ -289,10 +318,10 @@ int run_tool_line(const std::vector<std::string> &argv, char *buf, std::size_t s
     }
 }
 
-int spawn_detached(const std::vector<std::string> &argv) noexcept {
+int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds) noexcept {
     try {
         Child child;
-        return start_tool(argv, Sink::null, Sink::null, child, true) ? AX_OK : AX_ERR_SYSTEM;
+        return start_tool(argv, Sink::null, Sink::null, child, {true, delay_seconds}) ? AX_OK : AX_ERR_SYSTEM;
     } catch (const std::bad_alloc &) {
         return AX_ERR_SYSTEM;
     }

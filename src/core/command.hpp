@@ -49,9 +49,10 @@ int run_tool(const std::vector<std::string> &argv, ToolResult &result, Stderr er
 // size 0; 12 not started.
 int run_tool_line(const std::vector<std::string> &argv, char *buf, std::size_t size) noexcept;
 
-// Starts a tool without waiting for it: the tool is the grandchild of a short-lived process reaped here, so
-// init collects it and no zombie remains. Standard input, output and error are /dev/null. 0; 12 it could
-// not be started (as for run_tool).
-int spawn_detached(const std::vector<std::string> &argv) noexcept;
+// Starts a tool without waiting for it, in a session of its own, after delay_seconds: the tool is the
+// grandchild of a short-lived process reaped here, so init collects it and no zombie remains. Standard input,
+// output and error are /dev/null. 0; 12 it could not be started (as for run_tool). With a delay the start is
+// not confirmed: a tool that then cannot run ends its child quietly.
+int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds = 0) noexcept;
 
 }  // namespace ax

@@ -1,5 +1,5 @@
-// File and process primitives for the maintenance families: files that nothing planted can redirect, a tree
-// walk that never follows links, an fcntl record lock, a delayed detached child and the store dump.
+// File primitives for the maintenance families: files that nothing planted can redirect, a tree walk that
+// never follows links, and an fcntl record lock.
 #pragma once
 
 #include <cstddef>
@@ -64,16 +64,5 @@ private:
     int fd_ = -1;
     bool held_ = false;
 };
-
-// Runs a program (an absolute router path, taken under the sysroot) with argv after delay_seconds, detached:
-// the caller returns at once, the intermediate child is reaped here, and the program belongs to init. It
-// gets /dev/null as standard input, keeps standard output and error and no other descriptor, and its child
-// ends quietly when the program cannot be run. 0; 12 when no child could be started.
-int spawn_detached_after(unsigned delay_seconds, std::string_view router_program,
-                         const std::vector<std::string> &argv) noexcept;
-
-// The whole store as one block: one NUL-terminated "key=value" text per setting, back to back, at most
-// capacity bytes. 0; 12 when the store cannot dump (also when its settings do not fit) or memory runs out.
-int dump_settings(PXCTX *ctx, std::size_t capacity, std::vector<char> &out) noexcept;
 
 }  // namespace ax

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/events.hpp"
 #include "core/log.hpp"
@@ -124,6 +125,21 @@ int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept {
     int changed = 0;
     if (!PXCTX_Unset(ctx, k.ns, k.name, &changed)) return AX_ERR_WRITE;
     announce_change(ctx, "unset_setting", key, changed, event);
+    return AX_OK;
+}
+
+int dump_settings(PXCTX *ctx, std::size_t capacity, std::vector<char> &out) noexcept {
+    try {
+        out.assign(capacity, '\0');
+    } catch (const std::bad_alloc &) {
+        return AX_ERR_SYSTEM;
+    }
+    std::size_t len = capacity;
+    if (ctx == nullptr || !PXCTX_GetAll(ctx, out.data(), &len) || len > capacity) {
+        out.clear();
+        return AX_ERR_SYSTEM;
+    }
+    out.resize(len);
     return AX_OK;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "axmor/core.h"
 
@@ -47,6 +48,10 @@ int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *c
 // Removes a setting; posts event when something was removed. Logs "unset_setting: <key>".
 // 0; 3 refused; 6 null key; 11 namespace too long.
 int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept;
+
+// The whole store as one block: one NUL-terminated "key=value" text per setting, back to back, at most
+// capacity bytes. 0; 12 when the store cannot dump (also when its settings do not fit) or memory runs out.
+int dump_settings(PXCTX *ctx, std::size_t capacity, std::vector<char> &out) noexcept;
 
 // Writes out = a "::" b, cut to size less one (a null text counts as empty). Returns out; nothing is
 // written when out is null or size is 0.

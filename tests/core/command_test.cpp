@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -300,6 +301,33 @@ TEST_F(Command, ClearArpTableFlushesTheNeighbourTableWhateverIpAnswers) {
 TEST_F(Command, ClearArpTableIs12WithoutIp) {
     ::setenv("PATH", bin.c_str(), 1);
     EXPECT_EQ(Ax_ClearArpTable(), AX_ERR_SYSTEM);
+}
+
+TEST_F(Command, DelayedSpawnRunsAfterItsDelayWithOnlyTheStandardStreams) {
+    axtest::Adopter adopter;
+    fake_tool_script("/sbin/lister", "exec ls -1 /proc/self/fd > \"$AX_SYSROOT/tmp/fds\"\n");
+    // A descriptor the caller forgot to mark close-on-exec must not reach the tool.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    ASSERT_EQ(::dup2(opened, 57), 57);
+    ::close(opened);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = ax::spawn_detached({"/sbin/lister"}, 1);
+    ::close(57);
+    ASSERT_EQ(status, AX_OK);
+    ASSERT_TRUE(adopter.reap());  // the tool itself: the intermediate was reaped before the call returned
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(adopter.none());
+    std::istringstream fds(read_file("/tmp/fds"));
+    std::vector<std::string> names;
+    for (std::string line; std::getline(fds, line);) names.push_back(line);
+    // 0 to 2, and the one ls opens to list the folder.
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+TEST_F(Command, DelayedSpawnOfAMissingToolIs12AndStartsNothing) {
+    axtest::Adopter adopter;
+    EXPECT_EQ(ax::spawn_detached({"/sbin/missing"}, 1), AX_ERR_SYSTEM);
+    EXPECT_TRUE(adopter.none());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "support/fixture.hpp"
-#include "system/maintenance.hpp"  // Adopter
 
 namespace fs = std::filesystem;
 
@@ -176,57 +175,5 @@ TEST_F(FileOps, FileLockRefusesALinkAndWhatIsNoRegularFile) {
     EXPECT_FALSE(ax::FileLock("/tmp/.fifo_lock", 0644).held());  // and does not hang on it
 }
 
-TEST_F(FileOps, DelayedChildRunsAfterItsDelayWithOnlyTheStandardStreams) {
-    Adopter adopter;
-    fs::create_directories(path("/bin"));
-    fs::create_symlink("/bin/ls", path("/bin/ls"));
-    // A descriptor the caller forgot to mark close-on-exec must not reach the child.
-    const int leaked = ::dup2(::open("/dev/null", O_RDONLY), 57);
-    ASSERT_EQ(leaked, 57);
-    const std::string listing = path("/tmp/fds");
-    const int saved_stdout = ::dup(1);
-    const int out = ::open(listing.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    ::close(out);
-
-    const auto start = std::chrono::steady_clock::now();
-    const int status = ax::spawn_detached_after(1, "/bin/ls", {"ls", "-1", "/proc/self/fd"});
-    ::dup2(saved_stdout, 1);
-    ::close(saved_stdout);
-    ::close(leaked);
-    ASSERT_EQ(status, AX_OK);
-    ASSERT_TRUE(adopter.reap());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-
-    std::istringstream fds(read_file("/tmp/fds"));
-    std::vector<std::string> names;
-    for (std::string line; std::getline(fds, line);) names.push_back(line);
-    // 0 to 2, and the one ls opens to list the folder.
-    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "3"}));
-}
-
-TEST_F(FileOps, DelayedChildOfAMissingProgramEndsQuietly) {
-    Adopter adopter;
-    EXPECT_EQ(ax::spawn_detached_after(0, "/sbin/missing", {"missing"}), AX_OK);
-    EXPECT_TRUE(adopter.reap());
-    EXPECT_FALSE(adopter.reap());
-}
-
-TEST_F(FileOps, DumpSettingsGivesEverySettingOrFails) {
-    put("a", "1");
-    put("b", "two");
-    std::vector<char> dump;
-    ASSERT_EQ(ax::dump_settings(ctx, 1024, dump), AX_OK);
-    std::set<std::string> entries;
-    for (std::size_t at = 0; at < dump.size(); at += std::strlen(dump.data() + at) + 1)
-        entries.insert(dump.data() + at);
-    EXPECT_EQ(entries, (std::set<std::string>{"a=1", "b=two"}));
-    EXPECT_EQ(dump.back(), '\0');
-
-    EXPECT_EQ(ax::dump_settings(ctx, 4, dump), AX_ERR_SYSTEM);  // does not fit
-    fail(PXCTX_OP_GET_ALL, nullptr);
-    EXPECT_EQ(ax::dump_settings(ctx, 1024, dump), AX_ERR_SYSTEM);
-    EXPECT_TRUE(dump.empty());
-}
 
 }  // namespace

@@ -278,4 +278,21 @@ TEST(Version, IsOneZeroZeroAndItsTextIsCutToTheBuffer) {
     EXPECT_EQ(Ax_GetAxmorAPIVersionStr(nullptr, nullptr, 10), AX_ERR_NULL_ARG);
 }
 
+TEST_F(Store, DumpSettingsGivesEverySettingOrFails) {
+    put("a", "1");
+    put("b", "two");
+    std::vector<char> dump;
+    ASSERT_EQ(ax::dump_settings(ctx, 1024, dump), AX_OK);
+    std::set<std::string> entries;
+    for (std::size_t at = 0; at < dump.size(); at += std::strlen(dump.data() + at) + 1)
+        entries.insert(dump.data() + at);
+    EXPECT_EQ(entries, (std::set<std::string>{"a=1", "b=two"}));
+    EXPECT_EQ(dump.back(), '\0');
+
+    EXPECT_EQ(ax::dump_settings(ctx, 4, dump), AX_ERR_SYSTEM);  // does not fit
+    fail(PXCTX_OP_GET_ALL, nullptr);
+    EXPECT_EQ(ax::dump_settings(ctx, 1024, dump), AX_ERR_SYSTEM);
+    EXPECT_TRUE(dump.empty());
+}
+
 }  // namespace

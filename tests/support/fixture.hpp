@@ -3,6 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -17,6 +21,30 @@ struct LogLine {
     int subcomponent;
     bool error;
     std::string text;
+};
+
+// Makes this process adopt the orphans it starts, so that a test can wait for a detached child, or see
+// that there is none, without sleeping.
+class Adopter {
+public:
+    Adopter() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Adopter() {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    Adopter(const Adopter &) = delete;
+    Adopter &operator=(const Adopter &) = delete;
+
+    // Waits for the next child to end; false when there is none.
+    bool reap() {
+        pid_t pid;
+        do pid = ::waitpid(-1, nullptr, 0);
+        while (pid < 0 && errno == EINTR);
+        return pid > 0;
+    }
+    // True when no child exists at all, running or ended.
+    bool none() { return ::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 };
 
 class Env : public ::testing::Test {
