@@ -1,0 +1,42 @@
+// The store's event journal, "events.log" in the store folder: one line per post, the name, then a tab and
+// the value when the post had one (backslash, line feed and, in the name, tab written as \\ \n \t).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "value.hpp"
+
+namespace axctl {
+
+struct Event {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+// The folder the store uses: PXCTX_DIR when set, else the store's default.
+std::string store_dir();
+
+class Journal {
+public:
+    Journal() : path(store_dir() + "/events.log") {}
+    // Bytes in the journal now; 0 when there is none.
+    std::uint64_t size() const;
+    // The complete lines between two sizes. A journal that shrank in between was emptied: it is read from
+    // its start. from is moved past the last complete line read.
+    std::vector<Event> read(std::uint64_t &from, std::uint64_t to) const;
+    // Prints posts as they arrive: from the start (or only new ones), until count posts (0: no limit) or
+    // timeout_ms (negative: none). Returns false when the timeout ended it before count posts.
+    bool watch(bool from_start, std::size_t count, long timeout_ms, bool json) const;
+
+private:
+    std::string path;
+};
+
+Value event_value(const Event &e);
+// "name" or "name=value", escaped to one line.
+std::string event_line(const Event &e);
+
+}  // namespace axctl

@@ -1,0 +1,115 @@
+#include "session.hpp"
+
+#include <axmor.h>
+
+#include <algorithm>
+#include <cstdio>
+
+
+namespace axctl {
+
+namespace {
+
+bool has_param(const Function &f, ParamKind kind) {
+    const auto params = f.params();
+    return std::any_of(params.begin(), params.end(), [&](const Param &p) { return p.kind == kind; });
+}
+
+}  // namespace
+
+void print_out(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+int usage_error(const std::string &message) {
+    std::fprintf(stderr, "axctl: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+Session::~Session() {
+    if (ctx) Ax_Free(ctx);
+}
+
+int Session::open() {
+    if (ctx) return 0;
+    if (!Ax_Init(&ctx)) {
+        ctx = nullptr;
+        std::fprintf(stderr, "axctl: cannot open the settings store in %s\n", store_dir().c_str());
+        return kExitUnavailable;
+    }
+    if (!options.locked) return 0;
+    const int status = Ax_WriteLock(ctx);
+    if (status != AX_OK) {
+        const char *name = status_name(status);
+        std::fprintf(stderr, "axctl: cannot take the store's write lock: %s (%d)\n", name ? name : "status", status);
+    }
+    return status;
+}
+
+int Session::call(Args &args, CallResult &result) {
+    const Function &f = args.function();
+    if (has_param(f, ParamKind::Context)) {
+        if (const int status = open()) return status;
+        args.context = ctx;
+    }
+    const Journal journal;
+    std::uint64_t before = journal.size();
+    result.function = &f;
+    result.result = f.call(args);
+    result.events = journal.read(before, journal.size());
+    if (f.flags & kReleasesContext) ctx = nullptr;
+    const bool ok = f.flags & kStoreResult ? result.result != 0 : result.result == AX_OK;
+    result.status = f.flags & kStoreResult ? (ok ? 0 : 1) : result.result;
+    if (ok) result.out = args.outputs();
+    if (args.opened) {
+        Ax_Free(args.opened);
+        args.opened = nullptr;
+    }
+    return 0;
+}
+
+void CallResult::describe(Value &v, bool quiet) const {
+    v.add("function", Value::text(function->name));
+    if (function->flags & kStoreResult) {
+        v.add("result", Value::integer(result));
+        v.add("status", Value::integer(status));
+    } else {
+        const char *name = status_name(result);
+        v.add("status", Value::integer(result));
+        v.add("status_name", name ? Value::text(name) : Value());
+    }
+    if (out) v.add("out", *out);
+    if (!quiet) {
+        Value &list = v.add("events", Value::array());
+        for (const Event &e : events) list.push(event_value(e));
+    }
+}
+
+std::string CallResult::lines(bool quiet) const {
+    std::string text;
+    if (out) {
+        // A lone value prints bare, for $(axctl ...); a lone record as its fields, the way it is given in.
+        const auto &outs = out->members();
+        const Value::Type lone = outs.size() == 1 ? outs[0].second.type() : Value::Type::Null;
+        if (lone == Value::Type::Object)
+            outs[0].second.flatten(text, "");
+        else if (outs.size() == 1 && lone != Value::Type::Array)
+            text += outs[0].second.line_text() + "\n";
+        else
+            out->flatten(text, "");
+    }
+    if (!quiet)
+        for (const Event &e : events) text += "event: " + event_line(e) + "\n";
+    return text;
+}
+
+void CallResult::report_failure(const std::string &where) const {
+    if (status == 0) return;
+    const char *name = status_name(result);
+    if (function->flags & kStoreResult)
+        std::fprintf(stderr, "axctl: %s%s: the store reported failure\n", where.c_str(), function->name);
+    else if (!name)
+        std::fprintf(stderr, "axctl: %s%s: status %d\n", where.c_str(), function->name, result);
+    else
+        std::fprintf(stderr, "axctl: %s%s: %s (%d)\n", where.c_str(), function->name, name, result);
+}
+
+}  // namespace axctl

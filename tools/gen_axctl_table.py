@@ -1,0 +1,731 @@
+#!/usr/bin/env python3
+"""Generates axctl's table from the public headers: every exported function with its help comment, its
+parameters classified by how the command line converts them, a call thunk, the records with their fields,
+and the status names. Exits non-zero, naming the header line, when a declaration has a shape it cannot
+handle, so that no function is ever silently missing from axctl."""
+
+import argparse
+import re
+import sys
+
+
+class GenError(Exception):
+    pass
+
+
+class Token:
+    def __init__(self, kind, value, line):
+        self.kind, self.value, self.line = kind, value, line
+
+
+TOKEN_RE = re.compile(r'''
+      (?P<space>[ \t\r\f\v]+)
+    | (?P<newline>\n)
+    | (?P<comment>/\*.*?\*/)
+    | (?P<linecomment>//[^\n]*)
+    | (?P<string>"(?:\\.|[^"\\\n])*")
+    | (?P<char>'(?:\\.|[^'\\\n])*')
+    | (?P<ident>[A-Za-z_][A-Za-z0-9_]*)
+    | (?P<number>[0-9][A-Za-z0-9_.]*)
+    | (?P<punct>[{}()\[\];,*=&|<>+\-/%^!~?:.])
+''', re.S | re.X)
+DIRECTIVE_RE = re.compile(r'[ \t]*#')
+
+
+def tokenize(text, path):
+    """Tokens of a header; preprocessor lines are dropped (the contents of every branch are kept)."""
+    tokens, pos, line, line_start = [], 0, 1, True
+    while pos < len(text):
+        if line_start and DIRECTIVE_RE.match(text, pos):
+            while True:
+                end = text.find('\n', pos)
+                if end == -1:
+                    pos = len(text)
+                    break
+                if end > 0 and text[end - 1] == '\\':
+                    pos, line = end + 1, line + 1
+                    continue
+                pos = end
+                break
+            continue
+        m = TOKEN_RE.match(text, pos)
+        if not m:
+            raise GenError(f"{path}:{line}: unexpected character {text[pos]!r}")
+        kind, value = m.lastgroup, m.group()
+        if kind == 'newline':
+            line_start = True
+        elif kind != 'space':
+            line_start = False
+            tokens.append(Token('comment' if kind == 'linecomment' else kind, value, line))
+        line += value.count('\n')
+        pos = m.end()
+    return tokens
+
+
+def comment_text(raw):
+    """The words of a comment block, its lines joined by line feeds, decoration removed."""
+    if raw.startswith('//'):
+        return raw[2:].strip()
+    lines = raw[2:-2].split('\n')
+    return '\n'.join(re.sub(r'^\s*\*?\s?', '', l).rstrip() for l in lines).strip()
+
+
+SECTION_RE = re.compile(r'^-{2,}.*-{2,}$')  # "---- Device identity ----" heads a group, documents nothing
+
+# Type specifier words and the canonical spelling of their combinations.
+SPECIFIER_WORDS = {'signed', 'unsigned', 'short', 'long', 'int', 'char', 'float', 'double', 'void', 'bool',
+                   '_Bool'}
+FIXED_SCALARS = {'int8_t', 'int16_t', 'int32_t', 'int64_t', 'uint8_t', 'uint16_t', 'uint32_t', 'uint64_t',
+                 'size_t', 'ssize_t', 'intptr_t', 'uintptr_t'}
+COUNT_NAME_RE = re.compile(r'count|num|len|size|capacity|^n$|^cnt$|^nb$', re.I)
+SIZE_NAME_RE = re.compile(r'size|len', re.I)
+
+# Functions that follow the store's convention (nonzero is success) instead of returning a status code.
+STORE_RESULT = {'Ax_Init', 'Ax_InitNoStrict', 'Ax_Free'}
+RELEASES_CONTEXT = {'Ax_Free'}
+
+
+def canonical_specifiers(words, where):
+    count = {w: words.count(w) for w in set(words)}
+    if count.get('_Bool'):
+        count['bool'] = count.pop('_Bool')
+    if any(n > 1 for w, n in count.items() if w != 'long') or count.get('long', 0) > 2:
+        raise GenError(f"{where}: repeated type word in '{' '.join(words)}'")
+    sign = 'unsigned' if 'unsigned' in count else 'signed' if 'signed' in count else ''
+    rest = [w for w in words if w not in ('signed', 'unsigned')]
+    longs = count.get('long', 0)
+    if 'char' in rest:
+        if len(rest) != 1:
+            raise GenError(f"{where}: bad type '{' '.join(words)}'")
+        return f"{sign} char".strip()
+    if rest in (['bool'], ['float'], ['double'], ['void']):
+        if sign:
+            raise GenError(f"{where}: bad type '{' '.join(words)}'")
+        return rest[0]
+    if 'double' in rest or 'float' in rest or 'bool' in rest or 'void' in rest:
+        raise GenError(f"{where}: type '{' '.join(words)}' is not supported")
+    if 'short' in rest:
+        if longs or [w for w in rest if w not in ('short', 'int')]:
+            raise GenError(f"{where}: bad type '{' '.join(words)}'")
+        base = 'short'
+    elif longs == 2:
+        base = 'long long'
+    elif longs == 1:
+        base = 'long'
+    else:
+        base = 'int'
+    if sign == 'unsigned':
+        return 'unsigned ' + base if base != 'int' else 'unsigned int'
+    return base
+
+
+class Decl:
+    """One declarator: its base type, pointer levels (each with its const flag), array dimensions."""
+
+    def __init__(self, base, base_const, where):
+        self.base = base              # canonical scalar, typedef name, or 'struct X'
+        self.base_const = base_const
+        self.pointers = []            # const flag of each '*', from the base outwards
+        self.dims = []                # array dimension expressions (after the name)
+        self.pointee_dim = None       # dimension of the array that '(*name)[N]' points to
+        self.name = None
+        self.where = where
+
+    def type_text(self, with_name=True):
+        name = self.name if with_name and self.name else ''
+        text = ('const ' if self.base_const else '') + self.base
+        stars = ''.join('*' + ('const ' if c else '') for c in self.pointers)
+        if self.pointee_dim is not None:
+            return f"{text} (*{name})[{self.pointee_dim}]"
+        dims = ''.join(f"[{d}]" for d in self.dims)
+        return f"{text} {stars}{name}{dims}".rstrip()
+
+
+def expr_text(tokens):
+    return ' '.join(t.value for t in tokens)
+
+
+def parse_base(tokens, where):
+    """The base type at the start of a declaration; returns (Decl without declarator, tokens left)."""
+    i, words, base, const = 0, [], None, False
+    while i < len(tokens) and tokens[i].kind == 'ident':
+        v = tokens[i].value
+        if v == 'const':
+            const = True
+        elif v == 'volatile':
+            raise GenError(f"{where}: volatile is not supported")
+        elif v in SPECIFIER_WORDS:
+            words.append(v)
+        elif v == 'struct':
+            if words or base or i + 1 >= len(tokens):
+                raise GenError(f"{where}: bad struct type")
+            base = 'struct ' + tokens[i + 1].value
+            i += 1
+        elif not words and base is None:
+            base = v
+        else:
+            break
+        i += 1
+    if words:
+        if base:
+            raise GenError(f"{where}: bad type near '{base}'")
+        base = canonical_specifiers(words, where)
+    if base is None:
+        raise GenError(f"{where}: declaration without a type")
+    return Decl(base, const, where), tokens[i:]
+
+
+def parse_suffix(base, tokens, where):
+    """Pointers, name and array dimensions of one declarator on a base type."""
+    d = Decl(base.base, base.base_const, where)
+    i = 0
+    while i < len(tokens) and tokens[i].value == '*':
+        i += 1
+        const = i < len(tokens) and tokens[i].value == 'const'
+        if const:
+            i += 1
+        d.pointers.append(const)
+    rest = tokens[i:]
+    if rest and rest[0].value == '(':
+        # pointer to an array: (*name)[N]
+        if len(rest) < 6 or rest[1].value != '*' or rest[2].kind != 'ident' or rest[3].value != ')' \
+                or rest[4].value != '[' or rest[-1].value != ']':
+            raise GenError(f"{where}: unsupported declarator '{expr_text(tokens)}'")
+        d.name = rest[2].value
+        d.pointers.append(False)
+        d.pointee_dim = expr_text(rest[5:-1])
+        return d
+    if not rest or rest[0].kind != 'ident':
+        raise GenError(f"{where}: declaration without a name: '{d.type_text()} {expr_text(rest)}'")
+    d.name = rest[0].value
+    rest = rest[1:]
+    while rest:
+        if rest[0].value != '[':
+            raise GenError(f"{where}: unsupported declarator '{expr_text(tokens)}'")
+        end = next((k for k, t in enumerate(rest) if t.value == ']'), None)
+        if end is None:
+            raise GenError(f"{where}: unclosed '[' in '{expr_text(tokens)}'")
+        d.dims.append(expr_text(rest[1:end]))
+        rest = rest[end + 1:]
+    return d
+
+
+def parse_declarator(tokens, where):
+    base, rest = parse_base(tokens, where)
+    return parse_suffix(base, rest, where)
+
+
+def split_commas(tokens):
+    parts, depth, cur = [], 0, []
+    for t in tokens:
+        if t.value in '([{':
+            depth += 1
+        elif t.value in ')]}':
+            depth -= 1
+        if t.value == ',' and depth == 0:
+            parts.append(cur)
+            cur = []
+        else:
+            cur.append(t)
+    parts.append(cur)
+    return parts
+
+
+class Header:
+    def __init__(self):
+        self.functions = []   # (name, doc, [Decl], where)
+        self.records = {}     # name -> (where, [Decl])
+        self.record_order = []
+        self.aliases = {}     # typedef name -> Decl of the aliased scalar, or 'enum'
+        self.statuses = []    # enumerator names of the status codes
+
+
+def parse_headers(paths):
+    h = Header()
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        parse_header(h, tokenize(text, path), path)
+    return h
+
+
+def parse_header(h, tokens, path):
+    i, n, doc = 0, len(tokens), ''
+    while i < n:
+        t = tokens[i]
+        if t.kind == 'comment':
+            text = comment_text(t.value)
+            if not SECTION_RE.match(text):
+                doc = text
+            i += 1
+            continue
+        if t.value == 'extern' and i + 2 < n and tokens[i + 1].value == '"C"' and tokens[i + 2].value == '{':
+            i, doc = i + 3, ''
+            continue
+        if t.value == '}':
+            i, doc = i + 1, ''
+            continue
+        stmt, depth, j = [], 0, i
+        while True:
+            if j >= n:
+                raise GenError(f"{path}:{t.line}: declaration without a closing ';'")
+            tk = tokens[j]
+            if tk.value == '{':
+                depth += 1
+            elif tk.value == '}':
+                depth -= 1
+            if tk.value == ';' and depth == 0:
+                break
+            if tk.kind != 'comment':
+                stmt.append(tk)
+            j += 1
+        parse_statement(h, stmt, doc, f"{path}:{t.line}")
+        i, doc = j + 1, ''
+
+
+def parse_statement(h, stmt, doc, where):
+    first = stmt[0].value if stmt else ''
+    if first == 'AX_API':
+        parse_function(h, stmt[1:], doc, where)
+    elif first == 'typedef':
+        parse_typedef(h, stmt[1:], where)
+    elif first == 'enum':
+        parse_enum(h, stmt[1:], where)
+    else:
+        raise GenError(f"{where}: cannot handle the declaration '{expr_text(stmt)[:80]}' "
+                       f"(functions are 'AX_API int Ax_Name(...) AX_NOEXCEPT;', records "
+                       f"'typedef struct Name {{ ... }} Name;')")
+
+
+def parse_function(h, toks, doc, where):
+    open_at = next((k for k, t in enumerate(toks) if t.value == '('), None)
+    if open_at is None or open_at < 2:
+        raise GenError(f"{where}: cannot read the function declaration '{expr_text(toks)[:80]}'")
+    name = toks[open_at - 1].value
+    ret = expr_text(toks[:open_at - 1])
+    depth, close_at = 0, None
+    for k in range(open_at, len(toks)):
+        if toks[k].value == '(':
+            depth += 1
+        elif toks[k].value == ')':
+            depth -= 1
+            if depth == 0:
+                close_at = k
+                break
+    if close_at is None:
+        raise GenError(f"{where}: {name}: unclosed parameter list")
+    tail = [t.value for t in toks[close_at + 1:]]
+    if tail not in ([], ['AX_NOEXCEPT']):
+        raise GenError(f"{where}: {name}: unexpected '{' '.join(tail)}' after the parameter list")
+    if not name.startswith('Ax_'):
+        raise GenError(f"{where}: exported function '{name}' is not named Ax_...")
+    if ret != 'int':
+        raise GenError(f"{where}: {name}: returns '{ret}'; every function returns an int status")
+    ptoks = toks[open_at + 1:close_at]
+    decls = []
+    if not (len(ptoks) == 1 and ptoks[0].value == 'void'):
+        for part in split_commas(ptoks):
+            if not part:
+                raise GenError(f"{where}: {name}: empty parameter")
+            decls.append(parse_declarator(part, f"{where}: {name}"))
+    h.functions.append((name, doc, decls, where))
+
+
+def parse_typedef(h, toks, where):
+    if toks and toks[0].value in ('struct', 'union', 'enum'):
+        kind = toks[0].value
+        tag = toks[1].value if len(toks) > 1 and toks[1].kind == 'ident' else None
+        brace = next((k for k, t in enumerate(toks) if t.value == '{'), None)
+        if brace is None:
+            # typedef struct PXCTX PXCTX;  an opaque type, used through pointers only
+            if kind != 'struct' or len(toks) != 3 or toks[2].value != tag:
+                raise GenError(f"{where}: cannot handle 'typedef {expr_text(toks)}'")
+            return
+        close = len(toks) - 2
+        if toks[close].value != '}' or toks[-1].kind != 'ident':
+            raise GenError(f"{where}: cannot handle 'typedef {expr_text(toks)[:80]}'")
+        name = toks[-1].value
+        if kind == 'union':
+            raise GenError(f"{where}: {name}: unions are not supported")
+        if kind == 'enum':
+            h.aliases[name] = 'enum'
+            collect_enumerators(h, toks[brace + 1:close])
+            return
+        if tag and tag != name:
+            raise GenError(f"{where}: record tag '{tag}' differs from its name '{name}'")
+        fields = []
+        for member in split_statements(toks[brace + 1:close]):
+            if any(t.value in ('{', ':') for t in member):
+                raise GenError(f"{where}: {name}: nested definitions and bit-fields are not supported")
+            base, rest = parse_base(member, f"{where}: {name}")
+            # int32_t a, b[4];  further declarators share the base type
+            fields.extend(parse_suffix(base, part, f"{where}: {name}") for part in split_commas(rest))
+        if not fields:
+            raise GenError(f"{where}: record {name} has no fields")
+        if name in h.records:
+            raise GenError(f"{where}: record {name} is declared twice")
+        h.records[name] = (where, fields)
+        h.record_order.append(name)
+        return
+    d = parse_declarator(toks, where)
+    if d.pointers or d.dims or d.pointee_dim is not None:
+        raise GenError(f"{where}: cannot handle the typedef of {d.name}")
+    h.aliases[d.name] = d
+
+
+def split_statements(tokens):
+    parts, cur = [], []
+    for t in tokens:
+        if t.value == ';':
+            if cur:
+                parts.append(cur)
+            cur = []
+        else:
+            cur.append(t)
+    if cur:
+        parts.append(cur)
+    return parts
+
+
+def parse_enum(h, toks, where):
+    brace = next((k for k, t in enumerate(toks) if t.value == '{'), None)
+    if brace is None or toks[-1].value != '}':
+        raise GenError(f"{where}: cannot handle 'enum {expr_text(toks)[:80]}'")
+    collect_enumerators(h, toks[brace + 1:-1])
+
+
+def collect_enumerators(h, toks):
+    for part in split_commas(toks):
+        if part and part[0].kind == 'ident':
+            name = part[0].value
+            if name == 'AX_OK' or name.startswith('AX_ERR_'):
+                h.statuses.append(name)
+
+
+# ---- classification of the parameters
+
+class Param:
+    def __init__(self, decl, kind, elem=None, ctype=None, partner=-1):
+        self.decl, self.kind, self.elem, self.ctype, self.partner = decl, kind, elem, ctype, partner
+        # elem: 'scalar', 'record', 'text' (a fixed text char[N]) or None
+        # ctype: the C type of the value or of one element, as the thunk spells it
+
+
+class Types:
+    def __init__(self, h):
+        self.h = h
+
+    def resolve(self, base):
+        """'scalar', 'record', 'context', 'char' or None."""
+        if base in ('char',):
+            return 'char'
+        if base in ('signed char', 'unsigned char', 'short', 'unsigned short', 'int', 'unsigned int',
+                    'long', 'unsigned long', 'long long', 'unsigned long long', 'bool', 'float', 'double') \
+                or base in FIXED_SCALARS:
+            return 'scalar'
+        name = base[7:] if base.startswith('struct ') else base
+        if name == 'PXCTX':
+            return 'context'
+        if name in self.h.records:
+            return 'record'
+        alias = self.h.aliases.get(name)
+        if alias == 'enum':
+            return 'scalar'
+        if isinstance(alias, Decl):
+            return self.resolve(alias.base)
+        return None
+
+    def is_integer(self, base):
+        if self.resolve(base) != 'scalar':
+            return False
+        alias = self.h.aliases.get(base)
+        if isinstance(alias, Decl):
+            return self.is_integer(alias.base)
+        return base not in ('bool', 'float', 'double')
+
+
+def classify(types, fname, decls, where):
+    n = len(decls)
+    params = [None] * n
+
+    def fail(d, why):
+        raise GenError(f"{where}: {fname}: cannot handle parameter '{d.type_text()}': {why}")
+
+    def is_count_value(d):
+        return d is not None and not d.pointers and not d.dims and types.is_integer(d.base) \
+            and COUNT_NAME_RE.search(d.name or '')
+
+    def is_count_pointer(d):
+        return d is not None and len(d.pointers) == 1 and not d.base_const and d.pointee_dim is None \
+            and types.is_integer(d.base) and COUNT_NAME_RE.search(d.name or '')
+
+    def element(d):
+        cat = types.resolve(d.base)
+        if cat == 'char':
+            fail(d, 'an array of single characters')
+        if cat not in ('scalar', 'record'):
+            fail(d, f"unknown element type '{d.base}'")
+        return cat
+
+    # library-allocated arrays first: T **out with its count pointer beside it
+    for i, d in enumerate(decls):
+        if len(d.pointers) == 2 and types.resolve(d.base) in ('scalar', 'record') and d.pointee_dim is None:
+            if d.base_const or any(d.pointers):
+                fail(d, 'a library-allocated array is passed as T **')
+            pos = i + 1 if i + 1 < n and is_count_pointer(decls[i + 1]) else \
+                i - 1 if i > 0 and params[i - 1] is None and is_count_pointer(decls[i - 1]) else None
+            if pos is None:
+                # T **value without a count: the caller's pointer, written through or set to null
+                if types.resolve(d.base) != 'scalar':
+                    fail(d, 'a library-allocated array needs a count pointer next to it')
+                params[i] = Param(d, 'PointerOut', 'scalar', d.base)
+                continue
+            params[i] = Param(d, 'AllocArray', element(d), d.base, pos)
+            params[pos] = Param(decls[pos], 'Count', 'scalar', decls[pos].base, i)
+
+    i = 0
+    while i < n:
+        if params[i] is not None:
+            i += 1
+            continue
+        d = decls[i]
+        nxt = decls[i + 1] if i + 1 < n and params[i + 1] is None else None
+        cat = types.resolve(d.base)
+        depth = len(d.pointers)
+        if d.dims:
+            fail(d, 'array parameters are written as pointers here')
+        if cat is None:
+            fail(d, f"unknown type '{d.base}'")
+        if cat == 'context':
+            if d.base_const or any(d.pointers) or depth not in (1, 2):
+                fail(d, 'the context is PXCTX * (or PXCTX ** to open one)')
+            params[i] = Param(d, 'Context' if depth == 1 else 'ContextOut')
+        elif d.pointee_dim is not None:
+            if cat != 'char' or depth != 1:
+                fail(d, 'only pointers to fixed texts, char (*name)[N], are supported')
+            ctype = f"char[{d.pointee_dim}]"
+            if d.base_const and is_count_value(nxt):
+                params[i] = Param(d, 'ArrayIn', 'text', 'const ' + ctype, i + 1)
+                params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
+            elif not d.base_const and is_count_pointer(nxt):
+                params[i] = Param(d, 'ArrayOut', 'text', ctype, i + 1)
+                params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
+            else:
+                fail(d, 'an array of texts needs its count next to it')
+        elif depth == 0:
+            if cat == 'char':
+                fail(d, 'a single character')
+            if cat != 'scalar':
+                fail(d, 'records are passed by pointer')
+            params[i] = Param(d, 'ScalarIn', 'scalar', d.base)
+        elif depth == 1 and cat == 'char':
+            if d.base_const:
+                params[i] = Param(d, 'TextIn')
+            elif nxt is not None and not nxt.pointers and types.is_integer(nxt.base) and \
+                    (nxt.base == 'size_t' or SIZE_NAME_RE.search(nxt.name or '')):
+                params[i] = Param(d, 'TextOut', partner=i + 1)
+                params[i + 1] = Param(nxt, 'Size', 'scalar', nxt.base, i)
+            else:
+                fail(d, 'a text out buffer is followed by its size_t size')
+        elif depth == 1:
+            if d.pointers[0]:
+                fail(d, 'a const pointer')
+            if d.base_const:
+                if is_count_value(nxt):
+                    params[i] = Param(d, 'ArrayIn', element(d), 'const ' + d.base, i + 1)
+                    params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
+                elif cat == 'record':
+                    params[i] = Param(d, 'RecordIn', 'record', 'const ' + d.base)
+                else:
+                    params[i] = Param(d, 'OptionalIn', 'scalar', d.base)
+            else:
+                if is_count_pointer(nxt):
+                    params[i] = Param(d, 'ArrayOut', element(d), d.base, i + 1)
+                    params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
+                elif cat == 'record':
+                    params[i] = Param(d, 'RecordOut', 'record', d.base)
+                else:
+                    params[i] = Param(d, 'ScalarOut', 'scalar', d.base)
+        elif depth == 2 and cat == 'char' and d.base_const and not d.pointers[1]:
+            if not is_count_value(nxt):
+                fail(d, 'an array of texts needs its count next to it')
+            ptr_const = ' const' if d.pointers[0] else ''
+            params[i] = Param(d, 'TextArrayIn', partner=i + 1)
+            params[i].ctype = 'const char *' + ptr_const
+            params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
+        else:
+            fail(d, 'no conversion from the command line for this type')
+        i += 1
+    return params
+
+
+def thunk_argument(p, index):
+    k = p.kind
+    if k == 'Context':
+        return 'a.ctx()'
+    if k == 'ContextOut':
+        return 'a.ctx_out()'
+    if k == 'TextIn':
+        return f'a.text({index})'
+    if k == 'TextOut':
+        return f'a.ptr<char>({index})'
+    if k == 'Size':
+        return f'static_cast<{p.ctype}>(a.size({p.partner}))'
+    if k == 'ScalarIn':
+        return f'a.value<{p.ctype}>({index})'
+    if k == 'TextArrayIn':
+        return f'a.texts({index})'
+    if k == 'Count':
+        # a count passed by value is the number of elements given; by pointer it is in/out
+        if p.decl.pointers:
+            return f'a.ptr<{p.ctype}>({index})'
+        return f'a.value<{p.ctype}>({index})'
+    if k in ('AllocArray', 'PointerOut'):
+        return f'a.ptr<{p.ctype} *>({index})'
+    if k == 'OptionalIn':
+        return f'a.optional<const {p.ctype}>({index})'
+    return f'a.ptr<{p.ctype}>({index})'   # ScalarOut, RecordIn, RecordOut, ArrayIn, ArrayOut
+
+
+# ---- output
+
+def cstr(text):
+    out = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
+    return f'"{out}"'
+
+
+def ident(name):
+    return re.sub(r'\W', '_', name)
+
+
+def scalar_expr(ctype):
+    return f'scalar_of<{ctype}>()'
+
+
+def record_var(name):
+    return f'kRecord_{ident(name)}'
+
+
+def emit_field(types, rname, d, where):
+    cat = types.resolve(d.base)
+    if d.pointers or d.pointee_dim is not None:
+        raise GenError(f"{where}: {rname}.{d.name}: pointers cannot be shown or passed")
+    member = f'{rname}::{d.name}'
+    off = f'offsetof({rname}, {d.name})'
+    if cat == 'char' and d.dims:
+        if len(d.dims) > 2:
+            raise GenError(f"{where}: {rname}.{d.name}: more than two dimensions")
+        if len(d.dims) == 1:
+            return f'{{"{d.name}", FieldKind::Text, {{}}, nullptr, {off}, sizeof({member}), 1}}'
+        return (f'{{"{d.name}", FieldKind::Text, {{}}, nullptr, {off}, sizeof({member}[0]), '
+                f'std::extent_v<decltype({member})>}}')
+    if cat in ('scalar', 'char'):
+        if len(d.dims) > 1:
+            raise GenError(f"{where}: {rname}.{d.name}: more than one dimension")
+        if d.dims and d.base in ('unsigned char', 'signed char', 'uint8_t', 'int8_t'):
+            return f'{{"{d.name}", FieldKind::Bytes, {{}}, nullptr, {off}, sizeof({member}), 1}}'
+        count = f'std::extent_v<decltype({member})>' if d.dims else '1'
+        return (f'{{"{d.name}", FieldKind::Scalar, {scalar_expr(d.base)}, nullptr, {off}, '
+                f'sizeof({d.base}), {count}}}')
+    if cat == 'record':
+        if len(d.dims) > 1:
+            raise GenError(f"{where}: {rname}.{d.name}: more than one dimension")
+        count = f'std::extent_v<decltype({member})>' if d.dims else '1'
+        return (f'{{"{d.name}", FieldKind::Record, {{}}, &{record_var(d.base)}, {off}, '
+                f'sizeof({d.base}), {count}}}')
+    raise GenError(f"{where}: {rname}.{d.name}: cannot handle the field type '{d.base}'")
+
+
+def param_entry(p):
+    d = p.decl
+    elem = {'scalar': 'Scalar', 'record': 'Record', 'text': 'Text', None: 'Text'}[p.elem]
+    scalar = scalar_expr(p.ctype) if p.elem == 'scalar' else '{}'
+    record = f'&{record_var(d.base)}' if p.elem == 'record' else 'nullptr'
+    if p.elem == 'record':
+        size = f'sizeof({d.base})'
+    elif p.elem == 'scalar':
+        size = f'sizeof({p.ctype})'
+    elif p.elem == 'text':
+        size = f'sizeof(char[{d.pointee_dim}])'
+    else:
+        size = '0'
+    return (f'{{{cstr(d.name)}, {cstr(d.type_text())}, ParamKind::{p.kind}, FieldKind::{elem}, {scalar}, '
+            f'{record}, {size}, {p.partner}}}')
+
+
+def generate(h, include):
+    if not h.functions:
+        raise GenError('no exported function found in the headers')
+    if not h.statuses:
+        raise GenError('no status codes (AX_OK, AX_ERR_...) found in the headers')
+    types = Types(h)
+    out = ['// Generated by tools/gen_axctl_table.py from the public headers. Do not edit.',
+           f'#include <{include}>', '', '#include <cstddef>', '#include <iterator>', '#include <type_traits>', '',
+           '#include "args.hpp"', '#include "table.hpp"', '', 'namespace axctl {', '']
+    for name in h.record_order:
+        out.append(f'extern const Record {record_var(name)};')
+    out.append('')
+    for name in h.record_order:
+        where, fields = h.records[name]
+        out.append(f'const Field kFields_{ident(name)}[] = {{')
+        for d in fields:
+            out.append('    ' + emit_field(types, name, d, where) + ',')
+        out.append('};')
+        out.append(f'const Record {record_var(name)} = {{"{name}", sizeof({name}), kFields_{ident(name)}, '
+                   f'std::size(kFields_{ident(name)})}};')
+        out.append('')
+
+    seen = {}
+    entries = []
+    for fname, doc, decls, where in h.functions:
+        if fname in seen:
+            raise GenError(f"{where}: {fname} is already declared at {seen[fname]}")
+        seen[fname] = where
+        params = classify(types, fname, decls, where)
+        pname = f'kParams_{fname}'
+        if params:
+            out.append(f'const Param {pname}[] = {{')
+            for p in params:
+                out.append('    ' + param_entry(p) + ',')
+            out.append('};')
+        args = ', '.join(thunk_argument(p, k) for k, p in enumerate(params))
+        flags = ' | '.join(f for f, on in (('kStoreResult', fname in STORE_RESULT),
+                                            ('kReleasesContext', fname in RELEASES_CONTEXT)) if on) or '0'
+        thunk = f'[](Args &{"a" if params else ""}) {{ return {fname}({args}); }}'
+        plist = f'{pname}, std::size({pname})' if params else 'nullptr, 0'
+        entries.append(f'    {{{cstr(fname)}, {cstr(doc)}, {plist}, {flags},\n     {thunk}}},')
+    out.append('')
+    order = sorted(range(len(entries)), key=lambda k: h.functions[k][0])
+    out.append('const Function kFunctions[] = {')
+    out.extend(entries[k] for k in order)
+    out.append('};')
+    out.append('')
+    out.append('const StatusName kStatusNames[] = {')
+    out.extend(f'    {{{s}, "{s}"}},' for s in h.statuses)
+    out.append('};')
+    out.append('')
+    out.append('std::span<const Function> functions() { return kFunctions; }')
+    out.append('std::span<const StatusName> status_names() { return kStatusNames; }')
+    out.append('')
+    out.append('}  // namespace axctl')
+    return '\n'.join(out) + '\n'
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument('--output', required=True)
+    ap.add_argument('--include', default='axmor.h', help='the header the table includes')
+    ap.add_argument('headers', nargs='+')
+    args = ap.parse_args()
+    try:
+        text = generate(parse_headers(args.headers), args.include)
+    except (GenError, OSError) as e:
+        print(f"gen_axctl_table: {e}", file=sys.stderr)
+        return 1
+    with open(args.output, 'w', encoding='utf-8') as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
