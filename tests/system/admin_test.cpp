@@ -7,56 +7,20 @@
 #include <vector>
 
 #include "axmor.h"
-#include "support/fixture.hpp"
+#include "support/accessors.hpp"
 
 namespace {
 
-using Events = std::vector<std::string>;
-using Admin = axtest::Env;
-using Writer = std::function<int(PXCTX *)>;
-using Reader = std::function<int(PXCTX *, std::string &)>;  // the value read, as text
+using Admin = axtest::AccessorEnv;
+using axtest::AccessorRow;
+using axtest::Events;
+using axtest::reads;
+using axtest::writes;
 
 constexpr const char *kHashScript = "/etc/init.d/service_httpd/httpd_util.sh";
 
-Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
-
-Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
-
-template <typename T>
-Reader reads(int (*get)(PXCTX *, T *)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        T value{};
-        const int status = get(ctx, &value);
-        text = std::to_string(value);
-        return status;
-    };
-}
-
-Reader reads(int (*get)(PXCTX *, char *, size_t)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        char buf[128];
-        const int status = get(ctx, buf, sizeof buf);
-        text = buf;
-        return status;
-    };
-}
-
-struct Setting {
-    const char *name;
-    const char *key;
-    Writer write;  // empty: read only
-    const char *stored;
-    Events events_on_change;
-    Reader read;
-    const char *read_back;
-};
-
-const std::vector<Setting> &settings() {
-    static const std::vector<Setting> rows = {
+const std::vector<AccessorRow> &settings() {
+    static const std::vector<AccessorRow> rows = {
         {"AdminPasswordRaw", "device::admin_password", {}, "plain pw", {}, reads(Ax_GetAdminPasswordRaw), "plain pw"},
         {"AdminPassword", "http_admin_password", {}, "admin:$1$x$y", {}, reads(Ax_GetAdminPassword), "admin:$1$x$y"},
         {"AdminUserName", "http_admin_user", {}, "admin", {}, reads(Ax_GetAdminUserName), "admin"},
@@ -78,28 +42,7 @@ const std::vector<Setting> &settings() {
     return rows;
 }
 
-TEST_F(Admin, SettingAccessorsStoreTheirKeyAndPostOnlyOnChange) {
-    for (const Setting &row : settings()) {
-        SCOPED_TRACE(row.name);
-        clear_events();
-        if (row.write) {
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_EQ(get(row.key), row.stored);
-            EXPECT_EQ(events(), row.events_on_change);
-            clear_events();
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_EQ(events(), Events{});
-        } else {
-            put(row.key, row.stored);
-        }
-        std::string text;
-        EXPECT_EQ(row.read(ctx, text), AX_OK);
-        EXPECT_EQ(text, row.read_back);
-        fail(PXCTX_OP_GET, row.key);
-        EXPECT_EQ(row.read(ctx, text), AX_ERR_READ);
-        PXCTX_TestClearFailures();
-    }
-}
+TEST_F(Admin, SettingAccessorsStoreTheirKeyAndPostOnlyOnChange) { check_accessor_rows(settings()); }
 
 struct Counter {
     const char *name;

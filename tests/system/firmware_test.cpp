@@ -3,63 +3,26 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "axmor.h"
-#include "support/fixture.hpp"
+#include "support/accessors.hpp"
 #include "system/maintenance.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Events = std::vector<std::string>;
 using Calls = std::vector<std::vector<std::string>>;
-using Firmware = axtest::Env;
-using Writer = std::function<int(PXCTX *)>;
-using Reader = std::function<int(PXCTX *, std::string &)>;  // the value read, as text
+using Firmware = axtest::AccessorEnv;
+using axtest::AccessorRow;
+using axtest::Events;
+using axtest::reads;
+using axtest::writes;
 
-Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
-
-Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
-
-template <typename T>
-Reader reads(int (*get)(PXCTX *, T *)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        T value{};
-        const int status = get(ctx, &value);
-        text = std::to_string(value);
-        return status;
-    };
-}
-
-Reader reads(int (*get)(PXCTX *, char *, size_t)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        char buf[128];
-        const int status = get(ctx, buf, sizeof buf);
-        text = buf;
-        return status;
-    };
-}
-
-struct Setting {
-    const char *name;
-    const char *key;
-    Writer write;  // empty: read only
-    const char *stored;
-    Events events_on_change;
-    Reader read;
-    const char *read_back;
-};
-
-const std::vector<Setting> &settings() {
-    static const std::vector<Setting> rows = {
+const std::vector<AccessorRow> &settings() {
+    static const std::vector<AccessorRow> rows = {
         {"ServerURI", "fwup_server_uri", writes(Ax_SetFirmwareUpdateServerURI, "https://fw.example/"),
          "https://fw.example/", {}, reads(Ax_GetFirmwareUpdateServerURI), "https://fw.example/"},
         {"UserServerURI", "usr_update_serv", writes(Ax_SetUserUpdateServerURI, "https://mine.example/"),
@@ -102,27 +65,7 @@ const std::vector<Setting> &settings() {
 }
 
 TEST_F(Firmware, SettingsAreStoredReadBackAndPostOnlyOnChange) {
-    for (const Setting &row : settings()) {
-        SCOPED_TRACE(row.name);
-        if (row.write) {
-            put(row.key, "something else");
-            clear_events();
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_EQ(get(row.key), row.stored);
-            EXPECT_EQ(events(), row.events_on_change);
-            clear_events();
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_TRUE(events().empty());
-        } else {
-            put(row.key, row.stored);
-        }
-        std::string value;
-        EXPECT_EQ(row.read(ctx, value), AX_OK);
-        EXPECT_EQ(value, row.read_back);
-        fail(PXCTX_OP_GET, row.key);
-        EXPECT_EQ(row.read(ctx, value), AX_ERR_READ);
-        PXCTX_TestClearFailures();
-    }
+    check_accessor_rows(settings(), "something else");
 }
 
 TEST_F(Firmware, FlagsAreTrueOnlyAboveZero) {

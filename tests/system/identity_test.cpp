@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "axmor.h"
-#include "support/fixture.hpp"
+#include "support/accessors.hpp"
 
 namespace {
 
-using Events = std::vector<std::string>;
+using axtest::Events;
 using TextReader = int (*)(PXCTX *, char *, size_t);
 using TextWriter = int (*)(PXCTX *, const char *);
 
-class Identity : public axtest::Env {
+class Identity : public axtest::AccessorEnv {
 protected:
     std::string read_text(TextReader reader, int expected_status = AX_OK) {
         char buf[256];
@@ -71,14 +71,9 @@ TEST_F(Identity, TextAccessorsReadTheirSourceAndWritersPostOnlyOnChange) {
     for (const TextAccessor &row : kTextAccessors) {
         SCOPED_TRACE(row.name);
         const std::string value = std::string("value of ") + row.name;
-        clear_events();
         if (row.write != nullptr) {
-            ASSERT_EQ(row.write(ctx, value.c_str()), AX_OK);
-            EXPECT_EQ(get(row.key), value);
-            EXPECT_EQ(events(), row.events_on_change);
-            clear_events();
-            ASSERT_EQ(row.write(ctx, value.c_str()), AX_OK);
-            EXPECT_EQ(events(), Events{});
+            ASSERT_NO_FATAL_FAILURE(
+                check_write(axtest::writes(row.write, value.c_str()), row.key, value, row.events_on_change));
         } else if (row.source == Source::setting) {
             put(row.key, value);
         } else {

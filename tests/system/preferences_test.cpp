@@ -1,63 +1,27 @@
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "axmor.h"
-#include "support/fixture.hpp"
+#include "support/accessors.hpp"
 
 namespace {
 
-using Events = std::vector<std::string>;
-using Preferences = axtest::Env;
-using Writer = std::function<int(PXCTX *)>;
-using Reader = std::function<int(PXCTX *, std::string &)>;  // the value read, as text
-
-Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
-
-Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
-}
+using Preferences = axtest::AccessorEnv;
+using axtest::AccessorRow;
+using axtest::Events;
+using axtest::reads;
+using axtest::Writer;
+using axtest::writes;
 
 Writer writes_token(const char *token, int suppress_event) {
     return [token, suppress_event](PXCTX *ctx) { return Ax_SetKaltrixToken(ctx, token, suppress_event); };
 }
 
-template <typename T>
-Reader reads(int (*get)(PXCTX *, T *)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        T value{};
-        const int status = get(ctx, &value);
-        text = std::to_string(value);
-        return status;
-    };
-}
-
-Reader reads(int (*get)(PXCTX *, char *, size_t)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        char buf[128];
-        const int status = get(ctx, buf, sizeof buf);
-        text = buf;
-        return status;
-    };
-}
-
-struct Preference {
-    const char *name;
-    const char *key;
-    Writer write;  // empty: read only
-    const char *stored;
-    Events events_on_change;
-    Reader read;
-    const char *read_back;
-};
-
 constexpr const char *kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // In order: rows on one key build on the row before.
-const std::vector<Preference> &preferences() {
-    static const std::vector<Preference> rows = {
+const std::vector<AccessorRow> &preferences() {
+    static const std::vector<AccessorRow> rows = {
         {"Locale", "locale", writes(Ax_SetLocale, 3), "fr-CA", {}, reads(Ax_GetLocale), "3"},
         {"TimeZone", "TZ", writes(Ax_SetTimeZone, kTimeZone), kTimeZone, {"ntpclient-restart"},
          reads(Ax_GetTimeZone), kTimeZone},
@@ -93,36 +57,7 @@ const std::vector<Preference> &preferences() {
     return rows;
 }
 
-TEST_F(Preferences, AccessorsStoreTheirKeyAndPostOnlyOnChange) {
-    for (const Preference &row : preferences()) {
-        SCOPED_TRACE(row.name);
-        clear_events();
-        if (row.write) {
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_EQ(get(row.key), row.stored);
-            EXPECT_EQ(events(), row.events_on_change);
-            clear_events();
-            ASSERT_EQ(row.write(ctx), AX_OK);
-            EXPECT_EQ(events(), Events{});
-        } else {
-            put(row.key, row.stored);
-        }
-        std::string text;
-        EXPECT_EQ(row.read(ctx, text), AX_OK);
-        EXPECT_EQ(text, row.read_back);
-
-        fail(PXCTX_OP_GET, row.key);
-        EXPECT_EQ(row.read(ctx, text), AX_ERR_READ);
-        PXCTX_TestClearFailures();
-        if (row.write) {
-            fail(PXCTX_OP_SET, row.key);
-            clear_events();
-            EXPECT_EQ(row.write(ctx), AX_ERR_WRITE);
-            EXPECT_EQ(events(), Events{});
-            PXCTX_TestClearFailures();
-        }
-    }
-}
+TEST_F(Preferences, AccessorsStoreTheirKeyAndPostOnlyOnChange) { check_accessor_rows(preferences()); }
 
 TEST_F(Preferences, LocaleOutsideTheTableIsRefused) {
     put("locale", "de-DE");
