@@ -1,20 +1,18 @@
 // wireless/basic.cpp: basic radio settings and what the driver reports about a running radio.
-#include <cctype>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "axmor/wireless.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/store.hpp"
-#include "core/system.hpp"
 #include "core/text.hpp"
+#include "wireless/driver_output.hpp"
 #include "wireless/radios.hpp"
 
 namespace {
@@ -75,56 +73,22 @@ int run_driver(std::initializer_list<const char *> argv, ax::ToolResult &result)
     }
 }
 
-// Does in code what `| awk -F ':' '{print $(NF)}'` does to the first line of output and what run_command
-// does to that line: the text after its last ':' (all of it without one), cut to size less one, trimmed.
-// 0; 2 no output; 12 the tool could not be started.
-int ask_driver(const char *ifname, const char *query, char *buf, std::size_t size) noexcept {
+// Asks the driver one question; its answer is read by the driver output functions. 0; 2 no output; 12 the
+// tool could not be started.
+int ask_driver(const char *ifname, const char *query, std::string &answer) noexcept {
     ax::ToolResult result;
     int rc = run_driver({"cfg80211tool", ifname, query}, result);
     if (rc != AX_OK) return rc;
     if (result.output.empty()) return AX_ERR_READ;
-    std::string_view line = std::string_view(result.output).substr(0, result.output.find('\n'));
-    std::size_t colon = line.rfind(':');
-    if (colon != std::string_view::npos) line.remove_prefix(colon + 1);
-    ax::copy_text(buf, size, line);
-    ax::trim_whitespace(buf);
+    answer = std::move(result.output);
     return AX_OK;
 }
 
-// The first line of `grep Current | awk '{print $(NF)}'`: the last blank-separated field of the first line that
-// holds "Current" ("(Channel 149)" ends in "149)"); empty when no line does.
-std::string_view current_field(std::string_view output) noexcept {
-    while (!output.empty()) {
-        const std::string_view line = output.substr(0, output.find('\n'));
-        output.remove_prefix(line.size() < output.size() ? line.size() + 1 : line.size());
-        if (line.find("Current") == std::string_view::npos) continue;
-        const std::size_t end = line.find_last_not_of(" \t") + 1;  // the line holds "Current": end > 0
-        const std::size_t blank = line.find_last_of(" \t", end - 1);
-        const std::size_t start = blank == std::string_view::npos ? 0 : blank + 1;
-        return line.substr(start, end - start);
-    }
-    return {};
-}
-
-// The channel `iwlist <ifname> channel | grep Current | awk '{print $(NF)}' | sed 's/)//'` shows, read as its
-// first word. A word of more than three characters is no channel and, like no output at all, gives 0.
+// The channel `iwlist <ifname> channel | grep Current | awk '{print $(NF)}' | sed 's/)//'` shows; 0 without one.
 int32_t driver_channel(const char *ifname) noexcept {
     ax::ToolResult result;
     if (run_driver({"iwlist", ifname, "channel"}, result) != AX_OK) return 0;
-    const std::string_view current = current_field(result.output);
-    if (current.empty()) return 0;
-    char field[2048];
-    ax::copy_text(field, sizeof field, current);
-    if (char *paren = std::strchr(field, ')')) std::memmove(paren, paren + 1, std::strlen(paren));
-
-    const char *word = field;
-    while (std::isspace(static_cast<unsigned char>(*word))) ++word;
-    std::size_t length = 0;
-    while (word[length] != '\0' && !std::isspace(static_cast<unsigned char>(word[length]))) ++length;
-    if (length > 3) return 0;
-    char channel[4] = {};
-    std::memcpy(channel, word, length);
-    return ax::to_int32(channel);
+    return ax::iwlist_current_channel(result.output);
 }
 
 }  // namespace
@@ -290,16 +254,10 @@ int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) no
     char ifname[32];
     int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
     if (rc != AX_OK || ifname[0] == '\0') return rc;
-    char streams[16];
-    rc = ask_driver(ifname, "get_nss", streams, sizeof streams);
+    std::string answer;
+    rc = ask_driver(ifname, "get_nss", answer);
     if (rc != AX_OK) return rc;
-    // Mbit/s per spatial stream: radio 0 is the 2.4 GHz radio, radios 1 and 2 the 5 GHz ones.
-    const bool ax_chip = chip == 3;
-    const long long per_stream = radio == 0                 ? (ax_chip ? 287 : 150)
-                                 : radio == 1 || radio == 2 ? (ax_chip ? 600 : 433)
-                                                            : 0;
-    const long long total = ax::to_int32(streams) * per_stream;  // cannot overflow 64 bits, only the result's 32
-    *rate = static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : total);
+    *rate = ax::max_bit_rate(answer, radio, chip);
     return AX_OK;
 }
 
@@ -309,18 +267,8 @@ int Ax_GetCurrentChannelBandwidth(PXCTX *ctx, uint32_t radio, int *width) noexce
     char ifname[32];
     int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
     if (rc != AX_OK || ifname[0] == '\0') return rc;
-    char mode[256] = {};
-    rc = ask_driver(ifname, "get_mode", mode, sizeof mode);
-    // The driver's mode names its width in MHz ("11AHE80"); a "160" mode also contains "80", so it is first.
-    constexpr struct {
-        const char *mhz;
-        int width;
-    } kWidths[] = {{"160", 4}, {"80", 3}, {"40", 2}, {"20", 1}};
-    for (const auto &entry : kWidths) {
-        if (std::strstr(mode, entry.mhz) != nullptr) {
-            *width = entry.width;
-            break;
-        }
-    }
+    std::string answer;
+    rc = ask_driver(ifname, "get_mode", answer);
+    *width = ax::channel_width_of_mode(answer);
     return rc;
 }
