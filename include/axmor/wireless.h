@@ -10,7 +10,8 @@ extern "C" {
 
 /* Radio indices: 0 "wl0", 1 "wl1", 2 "wl2", 3 "wl3", 4 "wl0_guest", 5 "wl1_guest", 6 "wl3_guest". A per-radio
    setting is "<prefix>_<name>" (radio 1 channel: "wl1_channel"); an index outside this list returns 6 and
-   touches nothing. Every per-radio write posts "wifi_config_changed" when the stored value changed. */
+   touches nothing, unless a function says otherwise. Every per-radio write posts "wifi_config_changed" when
+   the stored value changed. */
 
 /* ---- Radio and interface model ---- */
 
@@ -21,14 +22,14 @@ AX_API int Ax_GetWiFiRadioCount(PXCTX *ctx, int32_t *count) AX_NOEXCEPT;
    *count: the array's room in, the number stored out. */
 AX_API int Ax_GetWiFiDevices(PXCTX *ctx, int32_t *radios, int32_t *count) AX_NOEXCEPT;
 
-/* Linux interface of a radio ("<prefix>_physical_ifname"; radios 4 and 5: "<prefix>_vap"). */
+/* Linux interface of a radio ("<prefix>_physical_ifname"; radio 4: "wl0_guest_vap", radio 5: "wl1_guest_vap"). */
 AX_API int Ax_GetWiFiPhysicalInterfaceName(PXCTX *ctx, uint32_t radio, char *buf, size_t size) AX_NOEXCEPT;
 
 /* Interface of a radio's user access point ("<prefix>_user_vap"), or of its guest access point when guest is
    nonzero ("<prefix>_guest_vap"). */
 AX_API int Ax_GetWiFiVirtualAPName(PXCTX *ctx, uint32_t radio, int guest, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Chip generation ("<prefix>_chip"): 1 "11n", 2 "11ac", 3 "11ax", -1 another word. */
+/* Chip generation ("<prefix>_chip"): 1 "11n", 2 "11ac", 3 "11ax", -1 another word; 0 when it cannot be read. */
 AX_API int Ax_GetWiFiChipType(PXCTX *ctx, uint32_t radio, int *chip) AX_NOEXCEPT;
 
 /* Hardware address of the radio's interface, "xx:xx:xx:xx:xx:xx\n" cut to the size; the buffer keeps its text
@@ -99,7 +100,7 @@ AX_API int Ax_GetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXC
 AX_API int Ax_GetWiFiNetworkModes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) AX_NOEXCEPT;
 
 /* Factory mixed mode ("<prefix>_default_mixed_mode") as a network mode value 7 ... 16; 0 when it is missing,
-   unreadable or a single generation. */
+   unreadable or a single generation, also for an index outside the radio list: returns 0 (6 for a null mode). */
 AX_API int Ax_GetWiFiDefaultMixedMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXCEPT;
 
 /* Free description ("<prefix>_description"). Posts "wifi_config_changed" on change. */
@@ -117,7 +118,8 @@ AX_API int Ax_GetWiFiCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel
 AX_API int Ax_GetWiFiEXACTCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) AX_NOEXCEPT;
 
 /* Automatic channel selection: enable sets "<prefix>_channel" to 0; disable fixes it on the channel the driver
-   reports now. Posts "wifi_config_changed" on change. 5 when disabling and the driver reports no channel. */
+   reports now. Posts "wifi_config_changed" on change. 5 when disabling and the driver reports no channel
+   (also for an index outside the radio list). */
 AX_API int Ax_SetWifiAutoChannelStatus(PXCTX *ctx, uint32_t radio, int enable) AX_NOEXCEPT;
 
 /* State of automatic channel selection, the text of the event "autochannel-status". 2 when it cannot be read. */
@@ -129,9 +131,10 @@ AX_API int Ax_SetAutoChannelStart(PXCTX *ctx) AX_NOEXCEPT;
 /* State of the wireless service, the text of the event "wifi-status". 2 when it cannot be read. */
 AX_API int Ax_GetWifiStatus(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Maximum bit rate in Mbit/s for a chip type (3 "11ax", see Ax_GetWiFiChipType): spatial streams, live from
-   the driver ("cfg80211tool <interface> get_nss"), times the rate per stream of radio 0 or of radios 1 and 2;
-   0 for the other radios. 12 when the tool cannot be run, 2 when it prints nothing. */
+/* Maximum bit rate in Mbit/s for a chip type (see Ax_GetWiFiChipType): spatial streams, live from the driver
+   ("cfg80211tool <interface> get_nss"), times the rate per stream: radio 0 287 with chip 3 ("11ax"), else 150;
+   radios 1 and 2 600 with chip 3, else 433; 0 for the other radios. 12 when the tool cannot be run, 2 when it
+   prints nothing. */
 AX_API int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) AX_NOEXCEPT;
 
 /* Channel width in use, live from the driver ("cfg80211tool <interface> get_mode"): 4 "160", 3 "80", 2 "40",
@@ -178,14 +181,14 @@ AX_API int Ax_SetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int key) AX_NOEXC
 /* Number of the WEP key used for sending ("<prefix>_tx_key"). */
 AX_API int Ax_GetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int32_t *key) AX_NOEXCEPT;
 
-/* WEP key 1 to 4 ("<prefix>_key_<key>"). Never logged. Posts "wifi_config_changed" on change. 11 for another
-   key number. */
+/* WEP key ("<prefix>_key_<key>", the key number in decimal as given: radio 0 key 3 is "wl0_key_3"). Never
+   logged. Posts "wifi_config_changed" on change. */
 AX_API int Ax_SetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, const char *text) AX_NOEXCEPT;
 
-/* WEP key 1 to 4 ("<prefix>_key_<key>"). 11 for another key number. */
+/* WEP key ("<prefix>_key_<key>", the key number in decimal as given). */
 AX_API int Ax_GetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Shared-security text ("<prefix>_shared"). Posts "wifi_config_changed" on change. */
+/* Shared-security text ("<prefix>_shared"). Never logged. Posts "wifi_config_changed" on change. */
 AX_API int Ax_SetWiFiSharedSecurity(PXCTX *ctx, uint32_t radio, const char *text) AX_NOEXCEPT;
 
 /* Shared-security text ("<prefix>_shared"). */
@@ -226,8 +229,8 @@ AX_API int Ax_SetWiFiSecurityExposeMode(PXCTX *ctx, int expose) AX_NOEXCEPT;
 AX_API int Ax_GetWiFiSecurityExposeMode(PXCTX *ctx, bool *expose) AX_NOEXCEPT;
 
 /* Four 40-bit WEP keys derived from a pass phrase by Ax_SetPassPhraseGenWepKey. caller_data is the caller's own
-   and never read or written here; passphrase is NUL-terminated with the rest of the field zero; key1 ... key4
-   receive ten upper-case hexadecimal digits each. */
+   and never read or written here; passphrase is NUL-terminated (the keys depend on its text, at most its first
+   66 bytes); key1 ... key4 receive ten upper-case hexadecimal digits and a NUL each. */
 typedef struct AxWepKeys {
     uint8_t caller_data[12];
     char passphrase[72];

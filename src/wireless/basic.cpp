@@ -185,9 +185,10 @@ int Ax_GetWiFiNetworkModes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *coun
 }
 
 int Ax_GetWiFiDefaultMixedMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
-    if (mode == nullptr || ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
+    if (mode == nullptr) return AX_ERR_NULL_ARG;
+    // Never fails: an unreadable setting, an index outside the radio table included, reads as no mixed mode.
     char word[32] = {};
-    (void)ax::get_radio_text(ctx, radio, "default_mixed_mode", word, sizeof word);  // unreadable reads as none
+    (void)ax::get_radio_text(ctx, radio, "default_mixed_mode", word, sizeof word);
     int32_t value = ax::enum_from_string(kCompactModeTable, word);
     *mode = value > kLastSingleGeneration ? value : 0;
     return AX_OK;
@@ -227,7 +228,6 @@ int Ax_GetWiFiEXACTCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) 
 }
 
 int Ax_SetWifiAutoChannelStatus(PXCTX *ctx, uint32_t radio, int enable) noexcept {
-    if (ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
     if (enable) return Ax_SetWiFiChannel(ctx, radio, 0);
     // Switching automatic selection off keeps the radio on the channel it uses now.
     int32_t channel = 0;

@@ -2,10 +2,14 @@
 #include "wireless/radios.hpp"
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <strings.h>
 
 #include "axmor/wireless.h"
+#include "core/events.hpp"
+#include "core/log.hpp"
 #include "core/store.hpp"
 #include "core/system.hpp"
 #include "core/text.hpp"
@@ -52,6 +56,12 @@ int get_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, bool *out) no
     if (rc != AX_OK) return rc;
     *out = strcasecmp(text, "enabled") == 0;
     return AX_OK;
+}
+
+bool wl2_present(PXCTX *ctx) noexcept {
+    char list[32] = {};
+    (void)get_setting(ctx, "configurable_wl_ifs", list, sizeof list);  // a failed read leaves it empty
+    return std::strstr(list, "wl2") != nullptr;
 }
 
 int reset_radio_channels(PXCTX *ctx) noexcept {

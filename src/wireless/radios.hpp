@@ -62,6 +62,10 @@ int32_t fill_slots(char *text, const char *separators, int32_t room, Visit visit
     return used;
 }
 
+// Whether the operations that act on fixed radios also act on "wl2": "configurable_wl_ifs", read into 32
+// bytes, holds "wl2" anywhere (a substring, not a word: "wl2x" counts). An unreadable list holds nothing.
+bool wl2_present(PXCTX *ctx) noexcept;
+
 // Returns radios "wl0", "wl1" and "wl2" (never "wl3") to automatic channel width and channel, without an
 // event. 0, or the status of the first write that fails; the radios before it stay reset.
 int reset_radio_channels(PXCTX *ctx) noexcept;

@@ -1,4 +1,5 @@
 // wireless/security.cpp: how each radio is secured, and the WEP keys derived from a pass phrase.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,13 +52,12 @@ PassphraseKey passphrase_key(uint32_t radio) noexcept {
     return {ax::radio_prefix(radio), "passphrase"};
 }
 
-// WEP has four keys, "<prefix>_key_1" ... "<prefix>_key_4"; the secret-key list knows exactly these, so no
-// other number may reach the store and its write log. false (nothing to do) for any other number.
-bool wep_key_name(int key, char (&name)[16]) noexcept {
-    if (key < 1 || key > 4) return false;
-    std::snprintf(name, sizeof name, "key_%d", key);
-    return true;
-}
+// "key_<n>": the number as the client gives it, in decimal.
+void wep_key_name(int key, char (&name)[16]) noexcept { std::snprintf(name, sizeof name, "key_%d", key); }
+
+// The record crosses the interface with exactly this layout.
+static_assert(offsetof(AxWepKeys, passphrase) == 12 && offsetof(AxWepKeys, key1) == 84 &&
+              offsetof(AxWepKeys, key4) == 183 && sizeof(AxWepKeys) == 216);
 
 // The common 40-bit WEP pass-phrase generator. The seed folds the pass phrase's bytes into its four bytes in
 // turn (at most 66 of them, and none past its end, so that a record reused for a shorter pass phrase still
@@ -143,13 +143,13 @@ int Ax_GetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int32_t *key) noexcept {
 
 int Ax_SetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, const char *text) noexcept {
     char name[16];
-    if (!wep_key_name(key, name)) return AX_ERR_INVALID;
+    wep_key_name(key, name);
     return ax::set_radio_text(ctx, radio, name, text, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, char *buf, size_t size) noexcept {
     char name[16];
-    if (!wep_key_name(key, name)) return AX_ERR_INVALID;
+    wep_key_name(key, name);
     return ax::get_radio_text(ctx, radio, name, buf, size);
 }
 

@@ -229,6 +229,20 @@ TEST_F(Store, SecretValuesNeverReachTheLog) {
     EXPECT_TRUE(ax::is_secret_key("wl0_passphrase"));
 }
 
+TEST(Secrets, NamesThatHoldSecretsAndNamesThatDoNot) {
+    const struct {
+        const char *key;
+        bool secret;
+    } cases[] = {
+        {"device::admin_password", true}, {"wl1_passphrase", true}, {"kaltrix_token", true},
+        {"wl0_radius_secret", true},      {"wl0_key_1", true},      {"wl3_guest_key_12", true},
+        {"wl0_key_-1", true},             {"wl2_shared", true},     {"backup_passphrase", true},
+        {"wl0_key", false},               {"wl0_key_x", false},     {"wl0_key_", false},
+        {"wl0_ssid", false},              {"hostname", false},      {"wl0_key_1_mode", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ax::is_secret_key(c.key), c.secret) << c.key;
+}
+
 TEST(BuildKey, JoinsWithTwoColonsCutToTheBuffer) {
     char key[16];
     EXPECT_EQ(ax::build_key(key, sizeof key, "spf_3", "external_port"), key);

@@ -196,9 +196,12 @@ TEST_F(WirelessBasic, DefaultMixedModeIsZeroForAnythingButAMixedWord) {
     int read = 777;
     EXPECT_EQ(Ax_GetWiFiDefaultMixedMode(ctx, 0, &read), AX_OK);
     EXPECT_EQ(read, 0);
-    read = 777;
-    EXPECT_EQ(Ax_GetWiFiDefaultMixedMode(ctx, 7, &read), AX_ERR_NULL_ARG);
-    EXPECT_EQ(read, 777);
+    // It never fails, not even for an index outside the radio table: that radio has no mixed mode.
+    for (uint32_t outside : wltest::kOutsideRadios) {
+        read = 777;
+        EXPECT_EQ(Ax_GetWiFiDefaultMixedMode(ctx, outside, &read), AX_OK) << outside;
+        EXPECT_EQ(read, 0) << outside;
+    }
 }
 
 TEST_F(WirelessBasic, CurrentChannelIsTheConfiguredChannelOfTheMainRadios) {
@@ -296,9 +299,11 @@ TEST_F(WirelessBasic, AutoChannelOffKeepsTheChannelInUse) {
     EXPECT_EQ(get("wl1_channel"), "0");
     EXPECT_EQ(events(), Events{});
 
+    // Outside the radio table: the channel write refuses the index; switching off finds no live channel.
     EXPECT_EQ(Ax_SetWifiAutoChannelStatus(ctx, 7, 1), AX_ERR_NULL_ARG);
-    EXPECT_EQ(Ax_SetWifiAutoChannelStatus(ctx, 7, 0), AX_ERR_NULL_ARG);
+    EXPECT_EQ(Ax_SetWifiAutoChannelStatus(ctx, 7, 0), AX_ERR_NO_MATCH);
     EXPECT_EQ(events(), Events{});
+    EXPECT_EQ(calls("iwlist").size(), 2u);  // never asked about that index
 }
 
 TEST_F(WirelessBasic, ServiceStatesAreTheirEventsText) {

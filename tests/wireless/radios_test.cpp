@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessors.hpp"
@@ -114,6 +115,23 @@ TEST_F(WirelessRadios, BssidIsTheInterfacesHardwareAddress) {
     EXPECT_STREQ(buf, "untouched");
     EXPECT_EQ(Ax_GetWiFiBSSID(ctx, 9, buf, sizeof buf), AX_ERR_NULL_ARG);
     EXPECT_STREQ(buf, "untouched");
+}
+
+TEST_F(WirelessRadios, ThirdRadioIsPresentWhenTheConfigurableListHoldsItsName) {
+    const std::pair<const char *, bool> cases[] = {
+        {"wl0 wl1 wl2", true},
+        {"wl0 wl1 wl2x", true},  // a substring counts
+        {"wl0 wl1", false},
+        {"wl0 wl1 wl3 wl0_guest wl1_guest wl2", false},  // beyond the 31 characters read
+        {"", false},
+    };
+    for (const auto &[list, present] : cases) {
+        put("configurable_wl_ifs", list);
+        EXPECT_EQ(ax::wl2_present(ctx), present) << list;
+    }
+    put("configurable_wl_ifs", "wl0 wl1 wl2");
+    fail(PXCTX_OP_GET, "configurable_wl_ifs");
+    EXPECT_FALSE(ax::wl2_present(ctx));
 }
 
 TEST_F(WirelessRadios, ResetReturnsTheMainRadiosToAutomaticWidthAndChannel) {

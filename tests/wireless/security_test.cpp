@@ -141,24 +141,23 @@ TEST_F(WirelessSecurity, ListReadersOnFailureLeaveArrayAndCount) {
     }
 }
 
-TEST_F(WirelessSecurity, WepKeysAreNumberedOneToFour) {
-    for (int key = 1; key <= 4; ++key) {
+TEST_F(WirelessSecurity, WepKeyNumberIsTakenAsGiven) {
+    for (int key : {0, 1, 4, 5, -1, 12}) {
+        SCOPED_TRACE(key);
         const std::string text = "ABCDEF012" + std::to_string(key);
+        clear_events();
         EXPECT_EQ(Ax_SetWiFiWEPSecurityKey(ctx, 0, key, text.c_str()), AX_OK);
         EXPECT_EQ(get("wl0_key_" + std::to_string(key)), text);
+        EXPECT_EQ(events(), Events{"wifi_config_changed"});
         char buf[33];
         EXPECT_EQ(Ax_GetWiFiWEPSecurityKey(ctx, 0, key, buf, sizeof buf), AX_OK);
         EXPECT_EQ(buf, text);
     }
-    const std::vector<std::string> before = settings();
     clear_events();
-    char buf[33] = "untouched";
-    for (int key : {0, 5, -1}) {
-        EXPECT_EQ(Ax_SetWiFiWEPSecurityKey(ctx, 0, key, "ABCDEF0123"), AX_ERR_INVALID) << key;
-        EXPECT_EQ(Ax_GetWiFiWEPSecurityKey(ctx, 0, key, buf, sizeof buf), AX_ERR_INVALID) << key;
-    }
-    EXPECT_STREQ(buf, "untouched");
-    EXPECT_EQ(settings(), before);
+    fail(PXCTX_OP_SET, "wl0_key_0", 1);
+    EXPECT_EQ(Ax_SetWiFiWEPSecurityKey(ctx, 0, 0, "0123456789"), AX_ERR_WRITE);
+    EXPECT_EQ(get("wl0_key_0"), "ABCDEF0120");
+    EXPECT_EQ(Ax_SetWiFiWEPSecurityKey(ctx, 0, 0, nullptr), AX_ERR_NULL_ARG);
     EXPECT_EQ(events(), Events{});
 }
 
@@ -167,7 +166,8 @@ TEST_F(WirelessSecurity, SecretsAreNeverLogged) {
         const std::string tag = "s3cr3t-" + std::to_string(radio);
         EXPECT_EQ(Ax_SetWiFiSecurityPassphrase(ctx, radio, (tag + "-phrase").c_str()), AX_OK);
         EXPECT_EQ(Ax_SetWiFiSecurityRadiusSecretKey(ctx, radio, (tag + "-radius").c_str()), AX_OK);
-        for (int key = 1; key <= 4; ++key)
+        EXPECT_EQ(Ax_SetWiFiSharedSecurity(ctx, radio, (tag + "-shared").c_str()), AX_OK);
+        for (int key : {0, 1, 2, 3, 4, 9})
             EXPECT_EQ(Ax_SetWiFiWEPSecurityKey(ctx, radio, key, (tag + "-wep" + std::to_string(key)).c_str()), AX_OK);
     }
     ASSERT_TRUE(logged("wl3_guest_key_4"));  // the write itself is logged, by key
