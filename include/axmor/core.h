@@ -65,8 +65,8 @@ AX_API int Ax_GetAxmorAPIVersion(PXCTX *ctx, uint32_t *major, uint32_t *minor, u
    a size of 0. */
 AX_API int Ax_GetAxmorAPIVersionStr(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Flushes the kernel neighbour table ("ip neigh flush all"); the tool's own exit status is not examined.
-   12 when "ip" cannot be started. */
+/* Flushes the kernel neighbour table ("ip neigh flush all" through the shell); the tool's own exit status is
+   not examined. 12 when the shell cannot be run. */
 AX_API int Ax_ClearArpTable(void) AX_NOEXCEPT;
 
 #ifdef __cplusplus

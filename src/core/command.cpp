@@ -80,12 +80,15 @@ void close_inherited(int keep, int max_fd) noexcept {
     ::_exit(127);
 }
 
-// The child's side, between fork and exec: only async-signal-safe calls. Never returns.
-[[noreturn]] void exec_child(const char *path, char *const argv[], const int streams[3], int error_pipe,
-                             int max_fd) noexcept {
+// The child's side, between fork and exec, uses only async-signal-safe calls. It keeps its standard streams
+// and no other descriptor but the exec-error pipe.
+void give_only_streams(const int streams[3], int error_pipe, int max_fd) noexcept {
     for (int target = 0; target < 3; ++target)
         if (streams[target] != target && ::dup2(streams[target], target) < 0) child_failed(error_pipe);
     close_inherited(error_pipe, max_fd);
+}
+
+[[noreturn]] void exec_child(const char *path, char *const argv[], int error_pipe) noexcept {
     ::execve(path, argv, environ);
     child_failed(error_pipe);
 }
@@ -114,17 +117,20 @@ struct Detach {
     unsigned delay_seconds = 0;
 };
 
-// The detached grandchild's start. After a delay its exec error can no longer be reported: the caller has
-// not waited for it.
-void detach_child(const Detach &how, int &error_pipe) noexcept {
+// The detached grandchild's start: a session of its own, no signal blocked.
+void detach_child() noexcept {
     ::setsid();
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (how.delay_seconds == 0) return;
+}
+
+// A delayed start waits with nothing but its standard streams, so that it holds none of the caller's files
+// or locks meanwhile. Its exec error can no longer be reported: the caller has not waited for it.
+void wait_before_exec(unsigned delay_seconds, int &error_pipe) noexcept {
     ::close(error_pipe);
     error_pipe = -1;
-    struct timespec left = {static_cast<time_t>(how.delay_seconds), 0};
+    struct timespec left = {static_cast<time_t>(delay_seconds), 0};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
@@ -150,9 +156,11 @@ bool start(const char *path, char *const argv[], Sink out, Sink err, Child &chil
             const pid_t grandchild = ::fork();
             if (grandchild < 0) child_failed(error_pipe);
             if (grandchild > 0) ::_exit(0);
-            detach_child(how, error_pipe);
+            detach_child();
         }
-        exec_child(path, argv, streams, error_pipe, max_fd);
+        give_only_streams(streams, error_pipe, max_fd);
+        if (how.detached && how.delay_seconds > 0) wait_before_exec(how.delay_seconds, error_pipe);
+        exec_child(path, argv, error_pipe);
     }
     if (pid < 0) return false;
     error_write.reset();
@@ -205,9 +213,11 @@ std::vector<char *> exec_argv(const std::vector<std::string> &argv) {
     return out;
 }
 
-bool start_tool(const std::vector<std::string> &argv, Sink out, Sink err, Child &child, Detach how = {}) {
+// program, when given, is the file run; argv[0] is then only the name the tool is called by.
+bool start_tool(const std::vector<std::string> &argv, Sink out, Sink err, Child &child, Detach how = {},
+                const char *program = nullptr) {
     std::string path;
-    if (argv.empty() || !find_tool(argv[0], path)) return false;
+    if (argv.empty() || !find_tool(program != nullptr ? std::string(program) : argv[0], path)) return false;
     const std::vector<char *> args = exec_argv(argv);
     return start(path.c_str(), args.data(), out, err, child, how);
 }
@@ -218,13 +228,11 @@ bool start_shell(const char *line, Sink out, Child &child) noexcept {
     return start(kShell, argv, out, Sink::inherit, child);
 }
 
-// The first line, as fgets reads it, trimmed; false when the child printed nothing. The rest of the output
-// is read and dropped, so that a tool that prints more is not killed by a closed pipe halfway through its work.
+// The first line, as fgets reads it, trimmed; false when the child printed nothing. The pipe is closed
+// before the child is waited for, as pclose does: the caller never waits on output nobody reads, nor on a
+// background process that kept the pipe open.
 bool first_line(Child &child, char *buf, std::size_t size) noexcept {
     const bool got = read_line(child.output.get(), buf, size);
-    char rest[4096];
-    while (read_retry(child.output.get(), rest, sizeof rest) > 0) {
-    }
     child.wait();
     if (got) trim_whitespace(buf);
     return got;
@@ -318,10 +326,11 @@ int run_tool_line(const std::vector<std::string> &argv, char *buf, std::size_t s
     }
 }
 
-int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds) noexcept {
+int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds, const char *program) noexcept {
     try {
         Child child;
-        return start_tool(argv, Sink::null, Sink::null, child, {true, delay_seconds}) ? AX_OK : AX_ERR_SYSTEM;
+        return start_tool(argv, Sink::null, Sink::null, child, {true, delay_seconds}, program) ? AX_OK
+                                                                                                : AX_ERR_SYSTEM;
     } catch (const std::bad_alloc &) {
         return AX_ERR_SYSTEM;
     }

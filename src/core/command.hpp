@@ -14,12 +14,13 @@ namespace ax {
 // else runs as an argument vector with run_tool.
 
 // A fixed command line through "/bin/sh -c": its first output line as fgets reads it (at most size less one
-// bytes), trimmed, in a zero-filled buf; the rest of its output is read and dropped, so it runs to its end;
-// the shell's standard error is the caller's. A command that prints nothing runs a second time with its
-// output redirected into a temporary file under /tmp, which is removed on every path. 0 (also for a printed
-// empty line); 2 it printed nothing either time; 6 null command or buffer, size 0; 12 it could not be
-// started, no temporary file could be made, or the redirected line "<command> > <file>" would not fit its
-// 256-byte buffer (a cut line would run something else).
+// bytes), trimmed, in a zero-filled buf; then the pipe is closed and the command waited for, as with pclose
+// (a command that goes on printing ends on the closed pipe); the shell's standard error is the caller's. A
+// command that prints nothing runs a second time with its output redirected into a temporary file under
+// /tmp, which is removed on every path. 0 (also for a printed empty line); 2 it printed nothing either time;
+// 6 null command or buffer, size 0; 12 it could not be started, no temporary file could be made, or the
+// redirected line "<command> > <file>" would not fit its 256-byte buffer (a cut line would run something
+// else).
 int run_command(const char *command, char *buf, std::size_t size) noexcept;
 // run_command into 16 bytes, converted with to_int32; *out written only on success.
 int run_command_int(const char *command, int32_t *out) noexcept;
@@ -45,14 +46,17 @@ int run_tool(const std::vector<std::string> &argv, ToolResult &result, Stderr er
              std::size_t max_output = 1 << 20) noexcept;
 
 // First output line of a tool, read as run_command reads it (zero-filled buf, fgets-style cut, trimmed, the
-// rest drained; standard error discarded); the exit status is not looked at. 0; 2 it printed nothing; 6 null buffer or
-// size 0; 12 not started.
+// pipe closed before the wait; standard error discarded); the exit status is not looked at. 0; 2 it printed
+// nothing; 6 null buffer or size 0; 12 not started.
 int run_tool_line(const std::vector<std::string> &argv, char *buf, std::size_t size) noexcept;
 
 // Starts a tool without waiting for it, in a session of its own, after delay_seconds: the tool is the
 // grandchild of a short-lived process reaped here, so init collects it and no zombie remains. Standard input,
-// output and error are /dev/null. 0; 12 it could not be started (as for run_tool). With a delay the start is
-// not confirmed: a tool that then cannot run ends its child quietly.
-int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds = 0) noexcept;
+// output and error are /dev/null, and while it waits out the delay it holds no other descriptor of the
+// caller's. program, when given, is the file run (found as argv[0] would be), argv[0] then only the name it
+// is called by, as execv takes them. 0; 12 it could not be started (as for run_tool). With a delay the start
+// is not confirmed: a tool that then cannot run ends its child quietly.
+int spawn_detached(const std::vector<std::string> &argv, unsigned delay_seconds = 0,
+                   const char *program = nullptr) noexcept;
 
 }  // namespace ax

@@ -2,19 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <new>
 
 #include "core/system.hpp"
-#include "pxctx.h"
 
 namespace ax {
 
@@ -134,6 +128,5 @@ FileLock::~FileLock() {
     }
     ::close(fd_);
 }
-
 
 }  // namespace ax

@@ -45,8 +45,8 @@ int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, co
 // saw a change; posts nothing, the caller announces the change. 0; 3 refused; 6 null argument; 11 key too long.
 int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept;
 
-// Removes a setting; posts event when something was removed. Logs "unset_setting: <key>".
-// 0; 3 refused; 6 null key; 11 namespace too long.
+// Removes a setting; posts event when something was removed. Logs "unset_setting: <key>" before the removal
+// and the change line as set_setting does before the post. 0; 3 refused; 6 null key; 11 namespace too long.
 int unset_setting(PXCTX *ctx, const char *key, const char *event) noexcept;
 
 // The whole store as one block: one NUL-terminated "key=value" text per setting, back to back, at most

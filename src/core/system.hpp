@@ -29,7 +29,8 @@ void remove_file(std::string_view router_path);
 // Removes blanks (line feed, carriage return, space; not tab) at both ends in place; returns text.
 char *trim_whitespace(char *text) noexcept;
 
-// 1 when the trimmed first line of "/etc/product" equals code exactly, else 0.
+// 1 when the first line of "/etc/product" (at most 63 characters of it), trimmed, equals code exactly; else 0,
+// also for a missing or empty file. Read anew on every call.
 int is_product(const char *code) noexcept;
 
 // Whole seconds since boot from "/proc/uptime", read directly: the text before its first dot, cut to 15
@@ -42,9 +43,10 @@ int word_in_list(const char *list, const char *word) noexcept;
 
 // Operational state of an interface ("up", "down", ...): "cat /sys/class/net/<ifname>/operstate" run as a
 // tool (the path under the sysroot), its first line of at most 254 characters without the line feed,
-// copied into buf cut to size less one and terminated (empty when cat printed nothing). 0, also when cat
-// cannot be started or ifname cannot name an interface folder (null, empty, ".", "..", holding a '/', or
-// longer than the 256-byte command line allows): then buf is untouched. 6 null buffer or size 0.
+// copied into buf cut to size less one and terminated. Empty when cat printed nothing, and when ifname
+// cannot name an interface folder (null, empty, ".", "..", holding a '/', or longer than the 256-byte
+// command line allows: cat is not run). 0, also when cat cannot be started: then buf is untouched. 6 null
+// buffer or size 0.
 int get_interface_operstate(char *buf, std::size_t size, const char *ifname) noexcept;
 
 // "xx:xx:xx:xx:xx:xx\n" (lowercase) of an interface through SIOCGIFHWADDR, cut to size less one and

@@ -67,6 +67,10 @@ TEST_F(Command, RunCommandTakesTheTrimmedFirstLine) {
     EXPECT_EQ(value, 42);
     EXPECT_EQ(calls("probe").size(), 2u);  // once each: a printed line needs no second run
 
+    fake_tool("long_number", "000000000000012345\n");  // 15 characters fit the 16-byte buffer
+    EXPECT_EQ(ax::run_command_int("long_number", &value), AX_OK);
+    EXPECT_EQ(value, 12);
+
     char small[4];
     fake_tool("wide", "123456\n");
     EXPECT_EQ(ax::run_command("wide", small, sizeof small), AX_OK);
@@ -80,20 +84,24 @@ TEST_F(Command, RunCommandTakesTheTrimmedFirstLine) {
     expect_no_children();
 }
 
-// Only the first line is wanted, but a tool that prints more still runs to its end.
-TEST_F(Command, ToolsThatPrintMoreThanALineRunToTheirEnd) {
-    const std::string finished = root + "/finished";
-    fake_tool_script("verbose", "echo first; i=0; while [ $i -lt 3000 ]; do\n"
-                                "  echo 0123456789012345678901234567890123456789; i=$((i+1))\n"
-                                "done\n"
-                                "echo \"$1\" >> '" + finished + "'\n");
-    char buf[16];
-    EXPECT_EQ(ax::run_command("verbose shell", buf, sizeof buf), AX_OK);
-    EXPECT_STREQ(buf, "first");
-    EXPECT_EQ(ax::run_tool_line({"verbose", "argv"}, buf, sizeof buf), AX_OK);
-    EXPECT_STREQ(buf, "first");
-    std::ifstream in(finished);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "shell\nargv\n");
+// Only the first line is read; the pipe is then closed before the wait, as pclose does, so a command that
+// would go on printing forever ends instead of holding the caller.
+TEST_F(Command, ACommandThatGoesOnPrintingEndsOnTheClosedPipe) {
+    fake_tool_script("endless", "echo first; exec yes more\n");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(30);  // only turns a hang into a failure
+        char shell[16], tool[16];
+        const bool ok = ax::run_command("endless", shell, sizeof shell) == AX_OK &&
+                        ax::run_tool_line({"endless"}, tool, sizeof tool) == AX_OK &&
+                        std::strcmp(shell, "first") == 0 && std::strcmp(tool, "first") == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(calls("endless").size(), 2u);
 }
 
 TEST_F(Command, ACommandThatPrintsNothingRunsTwiceAndGives2) {
@@ -298,9 +306,12 @@ TEST_F(Command, ClearArpTableFlushesTheNeighbourTableWhateverIpAnswers) {
     EXPECT_EQ(calls("ip"), (std::vector<Argv>{{"neigh", "flush", "all"}}));
 }
 
-TEST_F(Command, ClearArpTableIs12WithoutIp) {
+// The command line goes through the shell as system(3) would run it: only a shell that cannot run is 12
+// (see NoProcessMeans12); a missing ip is the tool's own exit status, which is not examined.
+TEST_F(Command, ClearArpTableIgnoresAMissingIp) {
     ::setenv("PATH", bin.c_str(), 1);
-    EXPECT_EQ(Ax_ClearArpTable(), AX_ERR_SYSTEM);
+    EXPECT_EQ(Ax_ClearArpTable(), AX_OK);
+    expect_no_children();
 }
 
 TEST_F(Command, DelayedSpawnRunsAfterItsDelayWithOnlyTheStandardStreams) {

@@ -52,21 +52,23 @@ TEST_F(System, FileHelpersWorkUnderTheSysroot) {
 
 struct ProductCase {
     const char *file;  // null: no /etc/product
-    const char *code;
+    std::string code;
     int expected;
 };
 
 TEST_F(System, IsProductComparesTheTrimmedFirstLineExactly) {
+    const std::string long_line = std::string(63, 'q') + "rest\n";  // 63 characters fit the 64-byte buffer
     const ProductCase cases[] = {
         {"gorse15\n", "gorse15", 1}, {"gorse15\n", "gorse", 0},       {"gorse\n", "gorse15", 0},
         {" gorse \r\n", "gorse", 1}, {"Gorse\n", "gorse", 0},         {"quarn\nvorta\n", "vorta", 0},
         {"", "gorse", 0},            {nullptr, "gorse", 0},           {"\tgorse\n", "gorse", 0},
+        {long_line.c_str(), std::string(63, 'q'), 1},
     };
     for (const ProductCase &c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(no file)");
         ax::remove_file("/etc/product");
         if (c.file) write_file("/etc/product", c.file);
-        EXPECT_EQ(ax::is_product(c.code), c.expected);
+        EXPECT_EQ(ax::is_product(c.code.c_str()), c.expected);
     }
     EXPECT_EQ(ax::is_product(nullptr), 0);
 }
@@ -141,6 +143,11 @@ TEST_F(Operstate, RunsCatOnTheInterfaceFileUnderTheSysroot) {
     EXPECT_STREQ(buf, "up");
     EXPECT_EQ(cat_args(), "1\n" + path("/sys/class/net/eth0/operstate") + "\n");
 
+    char roomy[512];
+    write_file("/sys/class/net/eth2/operstate", std::string(300, 'u') + "\n");
+    EXPECT_EQ(ax::get_interface_operstate(roomy, sizeof roomy, "eth2"), AX_OK);
+    EXPECT_EQ(std::string(roomy), std::string(254, 'u'));  // one line is at most 254 characters
+
     char cut[3];
     write_file("/sys/class/net/eth1/operstate", "dormant\n");
     EXPECT_EQ(ax::get_interface_operstate(cut, sizeof cut, "eth1"), AX_OK);
@@ -151,6 +158,7 @@ TEST_F(Operstate, RunsCatOnTheInterfaceFileUnderTheSysroot) {
     EXPECT_STREQ(buf, "");  // cat ran and printed nothing
 }
 
+// Such a name is not given to cat; like any name of no interface it reads as an empty state.
 TEST_F(Operstate, NamesThatLeaveTheInterfaceFolderReadNothing) {
     wrap_cat();
     write_file("/sys/class/net/operstate", "planted\n");
@@ -162,7 +170,7 @@ TEST_F(Operstate, NamesThatLeaveTheInterfaceFolderReadNothing) {
         SCOPED_TRACE(name ? std::string(name).substr(0, 20) : "(null)");
         char buf[16] = "keep";
         EXPECT_EQ(ax::get_interface_operstate(buf, sizeof buf, name), AX_OK);
-        EXPECT_STREQ(buf, "keep");
+        EXPECT_STREQ(buf, "");
     }
     EXPECT_EQ(cat_args(), "");
     EXPECT_EQ(ax::get_interface_operstate(nullptr, 4, "eth0"), AX_ERR_NULL_ARG);

@@ -81,7 +81,9 @@ TEST_F(Typed, BooleansAreNonzeroIntegers) {
 }
 
 TEST_F(Typed, FloatsReadAsAtof) {
-    const std::pair<const char *, double> cases[] = {{"2.5", 2.5}, {"-0.25x", -0.25}, {"abc", 0.0}, {"1e3", 1000.0}};
+    const std::string forty = std::string(30, '0') + "1.5";  // 31 characters survive: the fraction is cut away
+    const std::pair<const char *, double> cases[] = {
+        {"2.5", 2.5}, {"-0.25x", -0.25}, {"abc", 0.0}, {"1e3", 1000.0}, {forty.c_str(), 1.0}};
     for (const auto &[stored, expected] : cases) {
         SCOPED_TRACE(stored);
         put("ratio", stored);
