@@ -10,7 +10,8 @@ extern "C" {
 
 /* ---- Device identity ---- */
 
-/* One line of "/tmp/ManageDevs.list" ("c1==c2==c3==c4==c5==c6"), each column cut to its field. */
+/* One line of "/tmp/ManageDevs.list" ("c1==c2==c3==c4==c5==c6"), each column cut to its field; column 2 also
+   ends at its first "=". */
 typedef struct AxManagedDevice {
     char column2[7];
     char column3[65];
@@ -116,7 +117,8 @@ AX_API int Ax_GetFirmwareBuildDateAsInteger(PXCTX *ctx, int32_t *seconds) AX_NOE
 /* Firmware build time as "YYYY-MM-DD hh:mm:ss" UTC ("fwup_firmware_date"). 2 when it is not set (buffer untouched). */
 AX_API int Ax_GetFirmwareBuildDate(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Whole seconds since boot ("/proc/uptime"); no context. Always 0; the value is untouched when unreadable. */
+/* Whole seconds since boot ("/proc/uptime"); no context. 0, also when it is unreadable or holds no period (the
+   value is then untouched); 6 for a null pointer. */
 AX_API int Ax_GetUpTime(uint32_t *seconds) AX_NOEXCEPT;
 
 /* True when event "lan-status" is "started" and event "zest-status" is "ready". 8 when an event cannot be read. */

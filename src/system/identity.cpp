@@ -151,8 +151,7 @@ int Ax_GetFirmwareBuildDate(PXCTX *ctx, char *buf, size_t size) noexcept {
     // The store answers an unset key with an empty text: that is a build date nobody recorded, not 1970.
     if (stored[0] == '\0') return AX_ERR_READ;
     // Read as a 32-bit count, like the integer form of the same setting.
-    const long parsed = std::strtol(stored, nullptr, 10);
-    const std::time_t seconds = std::clamp<long>(parsed, INT32_MIN, INT32_MAX);
+    const std::time_t seconds = ax::to_int32(stored);
     std::tm utc{};
     char formatted[64];
     if (gmtime_r(&seconds, &utc) == nullptr ||
@@ -235,8 +234,9 @@ int Ax_GetManageDevs(AxManagedDevice **devices, uint32_t *count) noexcept {
         // A line over the producer's limit is cut there; its remainder never becomes a record of its own.
         for (std::string_view rest = list; !rest.empty();) {
             const std::size_t end = rest.find('\n');
-            const std::string_view line = rest.substr(0, std::min(end, kManagedLineMax));
+            std::string_view line = rest.substr(0, std::min(end, kManagedLineMax));
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            line = line.substr(0, line.find('\0'));  // a line is text: nothing after a NUL byte belongs to it
             AxManagedDevice device = parse_managed_device(line);
             if (device.column2[0] != '\0' && device.column3[0] != '\0') found.push_back(device);
         }

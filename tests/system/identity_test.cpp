@@ -124,6 +124,7 @@ TEST_F(Identity, FirmwareBuildDateFormatsUtcAndCutsToTheBuffer) {
         {"1700000000", "2023-11-14 22:13:20"},
         {"not a number", "1970-01-01 00:00:00"},
         {"-1", "1969-12-31 23:59:59"},
+        {"99999999999", "2038-01-19 03:14:07"},  // a 32-bit count, saturated
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -256,6 +257,15 @@ TEST_F(ManagedDevices, CutsEachColumnToItsField) {
     EXPECT_EQ(found[0].column5, std::string(17, 'e'));
     EXPECT_EQ(found[0].column6, std::string(39, 'f'));
     EXPECT_STREQ(found[1].column2, "ab");  // column 2 also ends at a single "="
+}
+
+TEST_F(ManagedDevices, ALineEndsAtANulByte) {
+    using namespace std::string_literals;
+    const auto found = list("hidden\0==1==c\n"s + "kept==1==c\0==d==e==f\n"s);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0].column1, "kept");
+    EXPECT_STREQ(found[0].column4, "");
+    EXPECT_STREQ(found[0].column6, "");
 }
 
 TEST_F(ManagedDevices, AnOverlongLineNeverLendsItsRestToAnotherRecord) {
