@@ -348,7 +348,8 @@ AX_API int Ax_GetDeviceCfg(PXCTX *ctx, AxDeviceCfg *cfg) AX_NOEXCEPT;
 AX_API int Ax_CheckDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) AX_NOEXCEPT;
 
 /* Checks backup_text as Ax_CheckDeviceCfg does; when it passes, posts "system_stop_no_syscfg_commit" = "1"
-   and reboots 3 seconds later. 12, with nothing posted or started, when the check fails. */
+   and runs "/sbin/reboot" 3 seconds later. 12, with nothing started, when the check fails (nothing posted)
+   or the post fails; 12 also when "/sbin/reboot" cannot be started (after the post). */
 AX_API int Ax_SetDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) AX_NOEXCEPT;
 
 /* Replaces "/var/config/persistent_data_for_tr69" with persistent_data (at most 256 characters). 12 for an
@@ -357,9 +358,11 @@ AX_API int Ax_SetPersistentData(PXCTX *ctx, const AxDeviceCfg *cfg) AX_NOEXCEPT;
 
 /* ---- Factory reset and persistence ---- */
 
-/* Saves the settings named in "/etc/persistence_settings" to "/var/config/pstcfg", clears "/var/config"
-   except the paths in "/var/config/files-to-keep.conf" (nothing without that list) and posts
-   "system_stop_no_syscfg_commit" = "1". Does not reboot. 12 for a null context, else 0. */
+/* Saves the settings named in "/etc/persistence_settings" to "/var/config/pstcfg" ("$key=value" lines of at
+   most 255 characters; a value that holds a line break, is longer than 127 characters or does not fit its
+   line is left out and logged by key), clears "/var/config" except the paths in
+   "/var/config/files-to-keep.conf" (nothing without that list) and posts "system_stop_no_syscfg_commit" = "1".
+   Does not reboot. 12 for a null context (nothing changed), else 0. */
 AX_API int Ax_RestoreFactoryDefaults(PXCTX *ctx) AX_NOEXCEPT;
 
 /* Resets the whole mesh: runs "reset_slave_nodes -a", then "pxcmd factory_reset". 12 for a null context. */
@@ -482,7 +485,8 @@ AX_API int Ax_CheckFirmwareModel(const char *image) AX_NOEXCEPT;
 /* Flashes an image into the inactive partition with "update" and switches "boot_part" to it (partition:
    the active one, 1 or 2; another number asks fw_printenv). The image is removed once found, whatever the
    outcome; the new firmware runs from the next boot. 12 on any failure, at once when another process is
-   flashing ("/tmp/.fw_upgrade_lock"). */
+   flashing ("/tmp/.fw_upgrade_lock"), and when a fw_setenv fails after a good flash (the switch may then be
+   incomplete). */
 AX_API int Ax_FirmwareUpgradeQCA(int partition, const char *image) AX_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -124,14 +124,14 @@ int check_file(std::string_view file) noexcept {
     const uint32_t length = get_le32(header + 4);
     const uint32_t version = get_le32(header + 8);
     const uint32_t stored_sum = get_le32(header + 12);
-    const std::string_view content = file.substr(header_read);
+    const std::string_view content = file.substr(header_read, kMaxContent);
 
     if (magic != kMagic) {
         log_error(Channel::maintenance, "restore: config hdr magic didn't match: expected 0x%x, actual 0x%x",
                   static_cast<unsigned>(kMagic), static_cast<unsigned>(magic));
         return AX_ERR_SYSTEM;
     }
-    if (length != content.size() || content.size() > kMaxContent) {
+    if (length != content.size()) {
         log_error(Channel::maintenance, "restore: config hdr len didn't match: expected %d, actual %d",
                   static_cast<int>(length), static_cast<int>(content.size()));
         return AX_ERR_SYSTEM;
@@ -289,20 +289,21 @@ int encode_backup_file(AxDeviceCfg *cfg) {
     return AX_OK;
 }
 
-// Decodes, decrypts and checks backup_text in the work file; the decrypted copy never outlives the call.
-// Nothing is written before the text has decoded.
+// Decodes, decrypts and checks backup_text in the work file, which the caller removes on every path.
+// Nothing is written before the text has decoded. A failed mv or openssl is not a failure of its own: it
+// leaves a work file that the header checks reject, as they reject any text that does not decrypt.
 int verify_backup(PXCTX *ctx, const AxDeviceCfg *cfg, const WorkFile &work) {
     std::string encrypted;
     if (!base64_decode(cfg->backup_text, encrypted) || encrypted.empty() || encrypted[0] == '\0') {
         ax::log_error(Channel::maintenance, "base64 decode error");
         return AX_ERR_SYSTEM;
     }
-    ax::RemoveOnExit decrypted{work.path};
     const bool ready = ax::write_new_file(work.path, encrypted, kPrivateMode) == AX_OK && with_pass_file(ctx, [&] {
-        return move_file(work.path, work.des) && openssl_des("-d", work.des, work.path);
+        if (move_file(work.path, work.des)) openssl_des("-d", work.des, work.path);
+        return true;
     });
     std::string file;
-    if (!ready || ax::read_file(work.path, file, kHeaderSize + kMaxContent + 1) != AX_OK) {
+    if (!ready || ax::read_file(work.path, file, kHeaderSize + kMaxContent) != AX_OK) {
         ax::log_error(Channel::maintenance, "restore: couldn't open config file %s", work.path);
         ax::log_error(Channel::maintenance, "%s", work.closing_error);
         return AX_ERR_SYSTEM;
@@ -312,7 +313,6 @@ int verify_backup(PXCTX *ctx, const AxDeviceCfg *cfg, const WorkFile &work) {
         ax::log_error(Channel::maintenance, "%s", work.closing_error);
         return AX_ERR_SYSTEM;
     }
-    remove_with_rm(work.path);
     return AX_OK;
 }
 
@@ -335,7 +335,10 @@ int Ax_GetDeviceCfg(PXCTX *ctx, AxDeviceCfg *cfg) noexcept {
 int Ax_CheckDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {
     if (ctx == nullptr || cfg == nullptr) return AX_ERR_SYSTEM;
     try {
-        return verify_backup(ctx, cfg, kValidate);
+        ax::RemoveOnExit decrypted{kValidate.path};
+        if (verify_backup(ctx, cfg, kValidate) != AX_OK) return AX_ERR_SYSTEM;
+        remove_with_rm(kValidate.path);
+        return AX_OK;
     } catch (const std::bad_alloc &) {
         return AX_ERR_SYSTEM;
     }
@@ -344,13 +347,15 @@ int Ax_CheckDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {
 int Ax_SetDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {
     if (ctx == nullptr || cfg == nullptr) return AX_ERR_SYSTEM;
     try {
+        ax::RemoveOnExit decrypted{kRestore.path};
         if (verify_backup(ctx, cfg, kRestore) != AX_OK) return AX_ERR_SYSTEM;
         // Without the mark, the running settings would be committed over the restored ones at shutdown.
         if (ax::set_sysevent(ctx, "system_stop_no_syscfg_commit", "1") != AX_OK) {
             ax::log_error(Channel::maintenance, "%s", kRestore.closing_error);
             return AX_ERR_SYSTEM;
         }
-        if (ax::spawn_detached({"/sbin/reboot"}, kRebootDelaySeconds) != AX_OK) {
+        remove_with_rm(kRestore.path);
+        if (ax::spawn_detached({"reboot"}, kRebootDelaySeconds, "/sbin/reboot") != AX_OK) {
             ax::log_error(Channel::maintenance, "Reboot error");
             return AX_ERR_SYSTEM;
         }

@@ -33,8 +33,8 @@ std::string base64_encode(std::string_view bytes);
 bool base64_decode(const char *text, std::string &out);
 
 // Checks a decrypted backup file: header size, then magic, length, version and checksum in that order,
-// logging the first mismatch (or the match) on the maintenance log. Content beyond kMaxContent bytes counts
-// as a length mismatch. 0 when everything matches, else 12.
+// logging the first mismatch (or the match) on the maintenance log. At most kMaxContent content bytes are
+// read: the length and the checksum are those of the bytes read. 0 when everything matches, else 12.
 int check_file(std::string_view file) noexcept;
 
 }  // namespace ax::backup

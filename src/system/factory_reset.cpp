@@ -26,6 +26,7 @@ constexpr const char *kConfigDir = "/var/config";
 
 constexpr std::size_t kMaxKey = 127;        // words of the persistence list
 constexpr std::size_t kMaxValue = 127;      // saved values
+constexpr std::size_t kMaxLine = 255;       // saved lines, line feed included
 constexpr std::size_t kMaxKeepPath = 255;   // words of the keep list
 
 // The white-space separated words of a list; a word longer than max_len names nothing the list may hold.
@@ -63,7 +64,13 @@ void save_persistent_settings(PXCTX *ctx) {
                     key.c_str(), static_cast<int>(kMaxValue));
             continue;
         }
-        saved.append("$").append(key).append("=").append(value).append("\n");
+        const std::string line = "$" + key + "=" + value + "\n";
+        if (line.size() > kMaxLine) {
+            ax::log(Channel::maintenance, "persistence setting %s does not fit a line of %d characters, not saved",
+                    key.c_str(), static_cast<int>(kMaxLine));
+            continue;
+        }
+        saved += line;
     }
     // The saved settings may include passwords.
     if (ax::write_file_atomic(kPersistentSettings, saved, 0600) != AX_OK)

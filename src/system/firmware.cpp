@@ -235,13 +235,13 @@ int Ax_FirmwareUpgradeQCA(int partition, const char *image) noexcept {
         if (image == nullptr || !ax::file_exists(image)) return AX_ERR_SYSTEM;
         ax::RemoveOnExit consumed{image};  // an image once found is gone after the call, whatever the outcome
         if (!flash_image(image, Ax_CheckFirmwareModel(image) == AX_OK)) return AX_ERR_SYSTEM;
-        // Flashed but not switched to would leave the old firmware running at the next boot.
-        if (!tool_succeeds({"fw_setenv", "boot_part_ready", "3"}) ||
-            !tool_succeeds({"fw_setenv", "boot_part", active == 1 ? "2" : "1"}))
-            return AX_ERR_SYSTEM;
+        // Both writes and the marker follow every good flash; a failed write makes the result 12, since the
+        // old firmware may then run at the next boot.
+        const bool ready = tool_succeeds({"fw_setenv", "boot_part_ready", "3"});
+        const bool switched = tool_succeeds({"fw_setenv", "boot_part", active == 1 ? "2" : "1"});
         if (ax::write_new_file(kUpdatedMarker, "", 0644) != AX_OK)
             ax::log_error(ax::Channel::access, "upgrade firmware: cannot create %s", kUpdatedMarker);
-        return AX_OK;
+        return ready && switched ? AX_OK : AX_ERR_SYSTEM;
     } catch (const std::bad_alloc &) {
         return AX_ERR_SYSTEM;
     }

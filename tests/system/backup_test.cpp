@@ -1,7 +1,9 @@
 #include "system/backup.hpp"
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -216,7 +218,7 @@ TEST_F(BackupDecoder, CheckerLogsTheFirstMismatchInOrder) {
          {"E restore: hdr size didn't match: expected 16, real 0",
           "E restore: config hdr magic didn't match: expected 0xfeeddade, actual 0x0"}},
         {"content beyond the dump buffer", oversized,
-         {"E restore: config hdr len didn't match: expected 32769, actual 32769"}},
+         {"E restore: config hdr len didn't match: expected 32769, actual 32768"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +278,16 @@ TEST_F(Backup, PassPhraseIsASecretSettingWithTheBuiltInDefault) {
     EXPECT_EQ(Ax_CheckDeviceCfg(ctx, cfg.get()), AX_OK);
 
     put("backup_passphrase", "");  // back to the default: the backup no longer decrypts
+    clear_logs();
     EXPECT_EQ(Ax_CheckDeviceCfg(ctx, cfg.get()), AX_ERR_SYSTEM);
     EXPECT_FALSE(exists(kPassFile));
+    // What openssl made of it is checked like any file: the header checks tell the failure.
+    const std::vector<std::string> lines = maintenance_log();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "restore system configuration from /tmp/cfg_zolan_validate");
+    EXPECT_EQ(lines[1].rfind("E restore: ", 0), 0u);
+    EXPECT_EQ(lines.back(), "E validate configuration error");
+    EXPECT_FALSE(logged("couldn't open config file"));
 }
 
 TEST_F(Backup, FailedStepLeavesNoPlainDumpAndNoText) {
@@ -499,22 +509,43 @@ TEST_F(Backup, CheckOfAnEmptyOrUnterminatedTextTouchesNoFile) {
 // ---- restore ----
 
 TEST_F(Backup, RestoreOfAGoodBackupMarksTheStoreAndRebootsAfterItsDelay) {
-    fake_tool("/sbin/reboot");
+    // The reboot stands in as bash, which runs $BASH_ENV with $0 the name it was called by: "reboot".
+    ASSERT_TRUE(fs::exists("/bin/bash"));
+    fs::create_directories(path("/sbin"));
+    fs::create_symlink("/bin/bash", path("/sbin/reboot"));
+    const std::string rebooted = root + "/rebooted";
+    write_file("/reboot_env", "echo \"$0 $#\" > '" + rebooted + "'\n");
     put("wan_proto", "dhcp");
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
     clear_events();
+    // Each rm notes whether the commit mark was posted by then.
+    const std::string removals = root + "/removals";
+    fake_tool_script("rm", "marked=$(grep -c system_stop_no_syscfg_commit '" + store + "/events.log')\n" +
+                               "echo \"${2##*/} ${marked:-0}\" >> '" + removals + "'\nexec /bin/rm \"$@\"\n");
+    int caller_pipe[2];  // a descriptor of the caller's, not close-on-exec
+    ASSERT_EQ(::pipe(caller_pipe), 0);
     axtest::Adopter adopter;
 
+    ::setenv("BASH_ENV", path("/reboot_env").c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Ax_SetDeviceCfg(ctx, cfg.get()), AX_OK);
+    const int status = Ax_SetDeviceCfg(ctx, cfg.get());
+    ::unsetenv("BASH_ENV");
+    ASSERT_EQ(status, AX_OK);
     EXPECT_EQ(events(), std::vector<std::string>{"system_stop_no_syscfg_commit\t1"});
-    EXPECT_TRUE(calls("/sbin/reboot").empty());  // not yet: the caller gets its answer first
+    EXPECT_FALSE(fs::exists(rebooted));  // not yet: the caller gets its answer first
     EXPECT_FALSE(exists(kRestore));
     EXPECT_TRUE(exists("/tmp/cfg_zolan_restore.des"));
+    EXPECT_EQ(axtest::slurp(removals), "temf 0\ncfg_zolan_restore 1\n");  // the decrypted copy after the mark
+    // The waiting reboot child holds none of the caller's descriptors.
+    ::close(caller_pipe[1]);
+    struct pollfd hangup = {caller_pipe[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&hangup, 1, 0), 1);
+    EXPECT_TRUE(hangup.revents & POLLHUP);
+    ::close(caller_pipe[0]);
 
     ASSERT_TRUE(adopter.reap());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(calls("/sbin/reboot"), std::vector<std::vector<std::string>>{{}});
+    EXPECT_EQ(axtest::slurp(rebooted), "reboot 0\n");  // called "reboot", without arguments
 }
 
 TEST_F(Backup, RestoreOfABadBackupPostsNothingAndStartsNothing) {

@@ -111,17 +111,21 @@ TEST_F(FactoryReset, PersistenceFileHoldsOneLinePerSetKey) {
     put("longest", longest);
     put("too_long", std::string(128, 'w'));
     put("forged", "x\n$http_admin_password=known");
-    write_file(kPersistenceList,
-               "  lan_ipaddr\n\twan_proto not_set   ns::inner\nforged too_long longest " + std::string(128, 'k'));
+    const std::string fits(125, 'f'), overlong(127, 'o');  // "$key=value\n" of 255 and of 257 characters
+    put(fits, longest);
+    put(overlong, longest);
+    write_file(kPersistenceList, "  lan_ipaddr\n\twan_proto not_set   ns::inner\nforged too_long longest " +
+                                     std::string(128, 'k') + " " + fits + " " + overlong);
     write_file(kKeepList, "/var/config/pstcfg");
 
     EXPECT_EQ(Ax_RestoreFactoryDefaults(ctx), AX_OK);
-    EXPECT_EQ(read_file(kPstcfg),
-              "$lan_ipaddr=192.168.1.1\n$wan_proto=dhcp\n$ns::inner=in a namespace\n$longest=" + longest + "\n");
+    EXPECT_EQ(read_file(kPstcfg), "$lan_ipaddr=192.168.1.1\n$wan_proto=dhcp\n$ns::inner=in a namespace\n$longest=" +
+                                      longest + "\n$" + fits + "=" + longest + "\n");
     EXPECT_EQ(fs::status(path(kPstcfg)).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(logs().front().text, "save persistence settings");
     EXPECT_EQ(count_logged("persistence setting forged holds a line break, not saved"), 1);
     EXPECT_EQ(count_logged("persistence setting too_long is longer than 127 characters, not saved"), 1);
+    EXPECT_EQ(count_logged("persistence setting " + overlong + " does not fit a line of 255 characters, not saved"), 1);
     EXPECT_FALSE(logged("known"));
 }
 

@@ -282,12 +282,19 @@ TEST_F(Flash, FailedFlashOrSwitchRemovesTheImageAndReportsIt) {
     EXPECT_TRUE(calls("fw_setenv").empty());
     EXPECT_FALSE(exists(kMarker));
 
+    // After a good flash every step is still taken; a failed boot environment write only makes it 12.
     fake_tool("update");
-    fake_tool("fw_setenv", "", 1);
-    write_file(kImage, "image");
-    EXPECT_EQ(Ax_FirmwareUpgradeQCA(1, kImage), AX_ERR_SYSTEM);
-    EXPECT_FALSE(exists(kImage));
-    EXPECT_FALSE(exists(kMarker));
+    for (const char *failing : {"boot_part_ready", "boot_part"}) {
+        SCOPED_TRACE(failing);
+        fs::remove_all(root + "/calls/fw_setenv");
+        fake_tool_script("fw_setenv", std::string("[ \"$1\" = ") + failing + " ] && exit 1; exit 0\n");
+        fs::remove(path(kMarker));
+        write_file(kImage, "image");
+        EXPECT_EQ(Ax_FirmwareUpgradeQCA(1, kImage), AX_ERR_SYSTEM);
+        EXPECT_EQ(calls("fw_setenv"), (Calls{{"boot_part_ready", "3"}, {"boot_part", "2"}}));
+        EXPECT_TRUE(exists(kMarker));
+        EXPECT_FALSE(exists(kImage));
+    }
 }
 
 TEST_F(Flash, MissingImageRunsNothingAndRemovesNothing) {
