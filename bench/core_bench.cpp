@@ -16,44 +16,16 @@
 #include "core/command.hpp"
 #include "core/store.hpp"
 #include "core/typed.hpp"
+#include "bench_store.hpp"
 #include "pxctx.h"
 
 extern char **environ;
 
 namespace {
 
-constexpr int kSettings = 3000;
 constexpr const char *kTool = "/bin/echo";
 
-class BenchStore {
-public:
-    BenchStore() {
-        char pattern[] = "/tmp/axmor_core_bench.XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        dir_ = pattern;
-        ::setenv("PXCTX_DIR", dir_.c_str(), 1);
-        if (!PXCTX_InitStrict(&ctx_)) std::abort();
-        for (int i = 0; i < kSettings; ++i) {
-            const std::string n = std::to_string(i);
-            if (!PXCTX_Set(ctx_, "bench", ("setting_" + n).c_str(), n.c_str(), nullptr)) std::abort();
-        }
-    }
-    ~BenchStore() {
-        PXCTX_Free(ctx_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    PXCTX *ctx() const { return ctx_; }
-
-private:
-    std::string dir_;
-    PXCTX *ctx_ = nullptr;
-};
-
-PXCTX *store() {
-    static BenchStore bench_store;
-    return bench_store.ctx();
-}
+using bench::store;
 
 // Times batches of the baseline and of the call under test alternately, so that both see the same machine
 // state, and reports the time of each per call and their ratio.

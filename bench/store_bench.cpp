@@ -8,50 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_store.hpp"
 #include "pxctx.h"
 
 namespace {
 
-constexpr int kSettings = 3000;
 
-// One store for every benchmark of this file, in a temporary folder that is removed at exit.
-class BenchStore {
-public:
-    BenchStore() {
-        char pattern[] = "/tmp/pxctx_bench.XXXXXX";
-        if (!::mkdtemp(pattern)) std::abort();
-        dir_ = pattern;
-        const char *previous = std::getenv("PXCTX_DIR");
-        const std::string saved = previous ? previous : "";
-        ::setenv("PXCTX_DIR", dir_.c_str(), 1);
-        const bool opened = PXCTX_InitStrict(&ctx_) != 0;
-        if (previous)
-            ::setenv("PXCTX_DIR", saved.c_str(), 1);
-        else
-            ::unsetenv("PXCTX_DIR");
-        if (!opened) std::abort();
-        for (int i = 0; i < kSettings; ++i) {
-            const std::string n = std::to_string(i);
-            if (!PXCTX_Set(ctx_, "bench", ("setting_" + n).c_str(), ("value of setting " + n).c_str(), nullptr))
-                std::abort();
-        }
-    }
-    ~BenchStore() {
-        PXCTX_Free(ctx_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    PXCTX *ctx() const { return ctx_; }
-
-private:
-    std::string dir_;
-    PXCTX *ctx_ = nullptr;
-};
-
-PXCTX *store() {
-    static BenchStore bench_store;
-    return bench_store.ctx();
-}
+using bench::store;
 
 void BM_PXCTX_Get(benchmark::State &state) {
     PXCTX *ctx = store();
