@@ -1,6 +1,7 @@
 #include "core/fd.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -41,10 +42,16 @@ bool read_line(int fd, char *buf, std::size_t size) noexcept {
 Fd open_for_reading(const char *router_path) noexcept {
     try {
         const std::string path = sys_path(router_path);
-        int fd;
-        do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
-        return Fd(fd);
+        // Only a regular file is read: a FIFO planted under the name (in /tmp, by another user) would hang
+        // the open and every read. O_NONBLOCK keeps the open from waiting; a regular file ignores it.
+        Fd fd;
+        int opened;
+        do opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        while (opened < 0 && errno == EINTR);
+        fd.reset(opened);
+        struct stat st {};
+        if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.reset();
+        return fd;
     } catch (const std::bad_alloc &) {
         return Fd();
     }

@@ -45,7 +45,8 @@ ssize_t read_retry(int fd, void *buf, std::size_t size) noexcept;
 // least one byte, even if none of it fitted.
 bool read_line(int fd, char *buf, std::size_t size) noexcept;
 
-// Opens a router path (under the sysroot) for reading, close-on-exec.
+// Opens a router path (under the sysroot) for reading, close-on-exec; only a regular file (a link to one
+// included) opens, anything else (a FIFO, a device, a folder) reads as missing.
 Fd open_for_reading(const char *router_path) noexcept;
 
 }  // namespace ax

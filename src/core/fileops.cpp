@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "core/system.hpp"
@@ -58,16 +59,22 @@ RemoveOnExit::~RemoveOnExit() {
 
 namespace {
 
+struct CloseDir {
+    void operator()(DIR *dir) const noexcept { ::closedir(dir); }
+};
+
+// Owns dir_fd from the call on: closed on every path, also when keep throws or memory runs out, so that
+// an error never leaves one descriptor open per level of the walk.
 void clear_directory(int dir_fd, const std::string &router_dir,
                      const std::function<bool(const std::string &)> &keep, int depth) {
-    DIR *dir = ::fdopendir(dir_fd);
-    if (dir == nullptr) {
+    const std::unique_ptr<DIR, CloseDir> dir(::fdopendir(dir_fd));
+    if (!dir) {
         ::close(dir_fd);
         return;
     }
     // Names first: what readdir returns for entries removed during the scan is unspecified.
     std::vector<std::string> names;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
@@ -86,16 +93,16 @@ void clear_directory(int dir_fd, const std::string &router_dir,
             ::unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);  // fails while kept entries remain inside
         }
     }
-    ::closedir(dir);
 }
 
 }  // namespace
 
 void clear_tree(std::string_view router_dir, const std::function<bool(const std::string &router_path)> &keep) {
     const std::string top = sys_path(router_dir);
+    const std::string top_router_path(router_dir);  // made before the open: nothing may throw with fd unowned
     const int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    clear_directory(fd, std::string(router_dir), keep, 1);
+    clear_directory(fd, top_router_path, keep, 1);
     ::rmdir(top.c_str());
 }
 

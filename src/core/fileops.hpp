@@ -44,7 +44,8 @@ private:
 // entered. Files not kept are removed; directories not kept are emptied the same way and removed once
 // empty; links, devices and the like stay. Finally router_dir itself is removed when it is empty. The top
 // directory may be reached through links (as /var is on a router); nothing below it is. Directories nested
-// deeper than kMaxTreeDepth levels are left as they are.
+// deeper than kMaxTreeDepth levels are left as they are. An exception from keep (or a failed allocation)
+// ends the walk and passes on, with every descriptor of the walk closed.
 constexpr int kMaxTreeDepth = 32;
 void clear_tree(std::string_view router_dir, const std::function<bool(const std::string &router_path)> &keep);
 

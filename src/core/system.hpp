@@ -14,10 +14,11 @@ namespace ax {
 std::string sys_path(std::string_view router_path);
 
 // The file helpers take router paths and return 12 when memory runs out.
-// Reads a whole file into out (written only on success), at most max bytes. 0; 2 missing or unreadable.
+// Reads a whole file into out (written only on success), at most max bytes. 0; 2 missing, unreadable or no
+// regular file (a FIFO planted in /tmp must not hang the caller).
 int read_file(std::string_view router_path, std::string &out, std::size_t max = 1 << 20);
-// First line of a file without its line end ("\n" or "\r\n"), at most max characters. 0; 2 missing or
-// empty.
+// First line of a file without its line end ("\n" or "\r\n"), at most max characters. 0; 2 missing, empty
+// or no regular file.
 int read_first_line(std::string_view router_path, std::string &out, std::size_t max = 255);
 // Replaces a file so that a reader never sees it half written (written and flushed beside it, then
 // renamed over it), with exactly mode. 0; 11 when it cannot be written.

@@ -11,8 +11,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,24 @@ TEST_F(FileOps, ClearTreeLeavesWhatLiesDeeperThanItsLimit) {
     ax::clear_tree("/var/config", [](const std::string &) { return false; });
     EXPECT_TRUE(exists(deep + "/file"));
     EXPECT_FALSE(exists("/var/config/shallow"));
+}
+
+// Descriptors this process holds now.
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(FileOps, ClearTreeClosesEveryFolderWhenKeepThrows) {
+    write_file("/var/config/a/b/c/file", "x");
+    const std::size_t before = open_descriptors();
+    EXPECT_THROW(ax::clear_tree("/var/config",
+                                [](const std::string &router_path) -> bool {
+                                    if (router_path == "/var/config/a/b/c/file") throw std::runtime_error("keep");
+                                    return false;
+                                }),
+                 std::runtime_error);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_TRUE(exists("/var/config/a/b/c/file"));
 }
 
 TEST_F(FileOps, FileLockIsExclusiveAcrossProcessesAndTakenWithoutWaiting) {

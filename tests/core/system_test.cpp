@@ -1,6 +1,7 @@
 // The sysroot, file helpers and the small system helpers.
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,26 @@ TEST_F(System, FileHelpersWorkUnderTheSysroot) {
     write_file("/tmp/empty", "");
     EXPECT_EQ(ax::read_first_line("/tmp/empty", text), AX_ERR_READ);
     EXPECT_EQ(ax::write_file_atomic("/no/such/folder/file", "x"), AX_ERR_INVALID);
+}
+
+// A FIFO planted in /tmp by another user would hang the open (no writer) or the read (a writer that never
+// writes); only regular files are read, also through a link.
+TEST_F(System, FileHelpersReadOnlyRegularFiles) {
+    ASSERT_EQ(::mkfifo(path("/tmp/planted").c_str(), 0666), 0);
+    std::string text = "before";
+    EXPECT_EQ(ax::read_file("/tmp/planted", text), AX_ERR_READ);
+    const int writer = ::open(path("/tmp/planted").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(ax::read_file("/tmp/planted", text), AX_ERR_READ);
+    EXPECT_EQ(ax::read_first_line("/tmp/planted", text), AX_ERR_READ);
+    ::close(writer);
+    EXPECT_EQ(text, "before");
+    EXPECT_EQ(ax::read_file("/tmp", text), AX_ERR_READ);
+
+    write_file("/etc/real", "content\n");
+    ASSERT_EQ(::symlink(path("/etc/real").c_str(), path("/tmp/link").c_str()), 0);
+    EXPECT_EQ(ax::read_file("/tmp/link", text), AX_OK);
+    EXPECT_EQ(text, "content\n");
 }
 
 struct ProductCase {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +279,15 @@ TEST_F(ManagedDevices, EmptyOrMissingListGivesNoArray) {
     EXPECT_TRUE(list("").empty());
     EXPECT_TRUE(list("only==\n==\n").empty());
     std::remove(path("/tmp/ManageDevs.list").c_str());
+    AxManagedDevice *devices = reinterpret_cast<AxManagedDevice *>(1);
+    uint32_t count = 5;
+    EXPECT_EQ(Ax_GetManageDevs(&devices, &count), AX_OK);
+    EXPECT_EQ(devices, nullptr);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(ManagedDevices, AFifoPlantedAsTheListGivesNoDevicesInsteadOfAHang) {
+    ASSERT_EQ(::mkfifo(path("/tmp/ManageDevs.list").c_str(), 0666), 0);
     AxManagedDevice *devices = reinterpret_cast<AxManagedDevice *>(1);
     uint32_t count = 5;
     EXPECT_EQ(Ax_GetManageDevs(&devices, &count), AX_OK);
