@@ -10,18 +10,15 @@
 
 namespace {
 constexpr const char *kOutput = "/fw_printenv.out";
-fuzz::Sandbox *sandbox;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    sandbox->tool("fw_printenv", "exec /bin/cat '" + sandbox->path(kOutput) + "'");
+    fuzz::sandbox().tool("fw_printenv", "exec /bin/cat '" + fuzz::sandbox().path(kOutput) + "'");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    sandbox->write(kOutput, fuzz::as_text(data, size));
+    fuzz::sandbox().write(kOutput, fuzz::as_text(data, size));
     if (Ax_FirmwareUpgradeQCA(0, nullptr) != AX_ERR_SYSTEM) __builtin_trap();
     return 0;
 }

@@ -8,18 +8,8 @@
 #include "core/system.hpp"
 #include "sandbox.hpp"
 
-namespace {
-fuzz::Sandbox *sandbox;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    sandbox->write("/etc/product", fuzz::as_text(data, size));
+    fuzz::sandbox().write("/etc/product", fuzz::as_text(data, size));
     for (std::size_t max : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{255}}) {
         std::string line = "untouched";
         const int status = ax::read_first_line("/etc/product", line, max);

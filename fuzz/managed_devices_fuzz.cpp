@@ -7,19 +7,9 @@
 #include "axmor.h"
 #include "sandbox.hpp"
 
-namespace {
-fuzz::Sandbox *sandbox;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view list = fuzz::as_text(data, size);
-    sandbox->write("/tmp/ManageDevs.list", list);
+    fuzz::sandbox().write("/tmp/ManageDevs.list", list);
     AxManagedDevice *devices = nullptr;
     uint32_t count = 0;
     // A list that is there is always read; only memory running out could fail.

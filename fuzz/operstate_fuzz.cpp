@@ -9,18 +9,8 @@
 #include "core/system.hpp"
 #include "sandbox.hpp"
 
-namespace {
-fuzz::Sandbox *sandbox;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    sandbox->write("/sys/class/net/eth0/operstate", fuzz::as_text(data, size));
+    fuzz::sandbox().write("/sys/class/net/eth0/operstate", fuzz::as_text(data, size));
     // The buffer's size follows the input's length, so that inputs meet both cuts, the caller's size and the
     // tool's own limit, with one tool run each. The buffer is exactly that size.
     std::vector<char> state(1 + size % 300, '\0');

@@ -94,4 +94,10 @@ private:
     PXCTX *ctx_ = nullptr;
 };
 
+// The one sandbox of the process, made on first use, before the first input reaches the library.
+inline Sandbox &sandbox() {
+    static Sandbox one;
+    return one;
+}
+
 }  // namespace fuzz

@@ -7,18 +7,8 @@
 #include "core/system.hpp"
 #include "sandbox.hpp"
 
-namespace {
-fuzz::Sandbox *sandbox;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    sandbox->write("/proc/uptime", fuzz::as_text(data, size));
+    fuzz::sandbox().write("/proc/uptime", fuzz::as_text(data, size));
     uint32_t seconds = 0;
     const int status = ax::get_uptime_seconds(&seconds);
     if (status != AX_OK && !(status == AX_ERR_READ && size == 0)) __builtin_trap();

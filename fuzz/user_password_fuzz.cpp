@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char *kUserFile = "/tmp/users";
 constexpr int32_t kRoom = 32;  // more records than a seed holds, fewer than the fuzzer soon writes
-fuzz::Sandbox *sandbox;
 
 bool has_white_space(const char *text) {
     return std::any_of(text, text + std::strlen(text), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
@@ -22,17 +21,15 @@ bool has_white_space(const char *text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    static fuzz::Sandbox box;
-    sandbox = &box;
-    sandbox->put("user_auth_file", kUserFile);
+    fuzz::sandbox().put("user_auth_file", kUserFile);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    sandbox->write(kUserFile, fuzz::as_text(data, size));
+    fuzz::sandbox().write(kUserFile, fuzz::as_text(data, size));
     std::vector<AxUserPasswordInfo> records(kRoom);
     int32_t count = kRoom;
-    if (Ax_GetUserPasswordInfo(sandbox->ctx(), records.data(), &count) != AX_OK) __builtin_trap();
+    if (Ax_GetUserPasswordInfo(fuzz::sandbox().ctx(), records.data(), &count) != AX_OK) __builtin_trap();
     if (count < 0 || count > kRoom) __builtin_trap();
     for (int32_t i = 0; i < count; ++i)
         if (!fuzz::fits(records[i].info) || has_white_space(records[i].info)) __builtin_trap();
