@@ -10,7 +10,32 @@ namespace {
 using wltest::Events;
 using wltest::keyed;
 
-class WirelessSecurity : public wltest::PerRadio {};
+struct ListCase {
+    const char *list;
+    int32_t room;
+    int status;
+    std::vector<int> modes;  // the array afterwards; 99 marks a slot left as it was
+    int32_t count;
+};
+
+using ListReader = int (*)(PXCTX *, uint32_t, int *, int32_t *);
+
+class WirelessSecurity : public wltest::PerRadio {
+protected:
+    // Each case's list stored for radio 1, read into four slots with the case's room.
+    template <std::size_t N>
+    void check_list_reader(ListReader reader, const ListCase (&cases)[N]) {
+        for (const ListCase &c : cases) {
+            SCOPED_TRACE(std::string(c.list) + ", room " + std::to_string(c.room));
+            put("wl1_supported_sec_types", c.list);
+            std::vector<int> modes(4, 99);
+            int32_t count = c.room;
+            EXPECT_EQ(reader(ctx, 1, modes.data(), &count), c.status);
+            EXPECT_EQ(modes, c.modes);
+            EXPECT_EQ(count, c.count);
+        }
+    }
+};
 
 int set_wep_key_3(PXCTX *ctx, uint32_t radio, const char *text) {
     return Ax_SetWiFiWEPSecurityKey(ctx, radio, 3, text);
@@ -78,14 +103,6 @@ TEST_F(WirelessSecurity, TablesMapEveryWordAndRefuseOtherValues) {
     EXPECT_EQ(events(), Events{});
 }
 
-struct ListCase {
-    const char *list;
-    int32_t room;
-    int status;
-    std::vector<int> modes;  // the array afterwards; 99 marks a slot left as it was
-    int32_t count;
-};
-
 TEST_F(WirelessSecurity, StrictListReaderRefusesAnUnknownWord) {
     const ListCase cases[] = {
         {"none wpa2-personal wpa3-mixed", 8, AX_OK, {0, 4, 11, 99}, 3},
@@ -95,15 +112,7 @@ TEST_F(WirelessSecurity, StrictListReaderRefusesAnUnknownWord) {
         {"  wep   wpa3-owe ", 8, AX_OK, {1, 13, 99, 99}, 2},
         {"", 8, AX_OK, {99, 99, 99, 99}, 0},
     };
-    for (const ListCase &c : cases) {
-        SCOPED_TRACE(std::string(c.list) + ", room " + std::to_string(c.room));
-        put("wl1_supported_sec_types", c.list);
-        std::vector<int> modes(4, 99);
-        int32_t count = c.room;
-        EXPECT_EQ(Ax_GetWiFiSecurityModesSupported(ctx, 1, modes.data(), &count), c.status);
-        EXPECT_EQ(modes, c.modes);
-        EXPECT_EQ(count, c.count);
-    }
+    check_list_reader(Ax_GetWiFiSecurityModesSupported, cases);
 }
 
 TEST_F(WirelessSecurity, LenientListReaderMarksUnknownWords) {
@@ -113,20 +122,11 @@ TEST_F(WirelessSecurity, LenientListReaderMarksUnknownWords) {
         {"wpa2-personal wpa4", 8, AX_OK, {4, -1, 99, 99}, 2},
         {"", 8, AX_OK, {99, 99, 99, 99}, 0},
     };
-    for (const ListCase &c : cases) {
-        SCOPED_TRACE(std::string(c.list) + ", room " + std::to_string(c.room));
-        put("wl1_supported_sec_types", c.list);
-        std::vector<int> modes(4, 99);
-        int32_t count = c.room;
-        EXPECT_EQ(Ax_GetWiFiSupportedSecurityTypes(ctx, 1, modes.data(), &count), c.status);
-        EXPECT_EQ(modes, c.modes);
-        EXPECT_EQ(count, c.count);
-    }
+    check_list_reader(Ax_GetWiFiSupportedSecurityTypes, cases);
 }
 
 TEST_F(WirelessSecurity, ListReadersOnFailureLeaveArrayAndCount) {
-    using Reader = int (*)(PXCTX *, uint32_t, int *, int32_t *);
-    for (Reader reader : {Ax_GetWiFiSecurityModesSupported, Ax_GetWiFiSupportedSecurityTypes}) {
+    for (ListReader reader : {Ax_GetWiFiSecurityModesSupported, Ax_GetWiFiSupportedSecurityTypes}) {
         put("wl1_supported_sec_types", "wep");
         fail(PXCTX_OP_GET, "wl1_supported_sec_types", 1);
         int modes[2] = {99, 99};
