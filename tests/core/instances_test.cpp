@@ -8,14 +8,14 @@
 #include "lan/parental_controls.hpp"
 #include "lan/port_forwarding.hpp"
 #include "lan/qos.hpp"
-#include "support/fixture.hpp"
+#include "support/accessors.hpp"
 #include "wan/routing.hpp"
 #include "wan/tr069.hpp"
 
 namespace {
 
-using Events = std::vector<std::string>;
-using Keys = std::vector<std::string>;
+using axtest::Events;
+using axtest::Keys;
 
 // What one change posts, fan-out included ("ctf_enable" is absent on a fresh store).
 const Events kFirewall = {"firewall-restart"};
@@ -113,18 +113,13 @@ const std::vector<ListCase> &lists() {
     return cases;
 }
 
-std::string at(std::string key, int n) {
-    const std::string index = std::to_string(n);
-    for (std::size_t p = key.find('%'); p != std::string::npos; p = key.find('%', p + index.size()))
-        key.replace(p, 1, index);
-    return key;
-}
+std::string at(const std::string &key, int n) { return axtest::record_key(key, static_cast<uint32_t>(n)); }
 
 bool quiet(const std::string &key) { return !key.empty() && key[0] == '-'; }
 std::string plain(const std::string &key) { return quiet(key) ? key.substr(1) : key; }
 bool is_count(const std::string &key) { return key.ends_with("_count"); }
 
-class Instances : public axtest::Env {
+class Instances : public axtest::AccessorEnv {
 protected:
     // Records 1..n of a list, every key of its removal stored; list keys name their namespace.
     void fill(const ListCase &c, int n) {
@@ -137,16 +132,6 @@ protected:
                     put(stored, is_count(stored) ? "2" : "v" + std::to_string(k));
             }
         put(c.list.count_key, std::to_string(n));
-    }
-
-    // The keys removed since the last clear_logs, in order.
-    Keys removed() {
-        Keys keys;
-        const std::string op = "unset_setting: ";
-        for (const axtest::LogLine &line : logs())
-            if (line.text.starts_with(op) && line.text.find(" value changed") == std::string::npos)
-                keys.push_back(line.text.substr(op.size()));
-        return keys;
     }
 
     // The removals of records from..to and the events they post.
@@ -622,6 +607,44 @@ TEST_F(Instances, WellKnownFirewallRulesAreRewrittenFromTheirTokens) {
     EXPECT_EQ(ax::has_named_record(ctx, rules, "l2tp", &found), AX_ERR_READ);
     PXCTX_TestClearFailures();
     EXPECT_EQ(ax::has_named_record(ctx, rules, "l2tp", nullptr), AX_ERR_NULL_ARG);
+}
+
+// Accessors on a list as a family writes them, to run the accessor harness over records.
+constexpr ax::EnumEntry kForwardingProtocols[] = {{"tcp", 0}, {"udp", 1}, {"both", 2}, {nullptr, 0}};
+const ax::InstanceList &kForwards = ax::lan::kSinglePortForwarding;
+
+int set_external_port(PXCTX *ctx, uint32_t n, int port) {
+    return ax::set_instance_int(ctx, kForwards, n, "external_port", port);
+}
+int get_external_port(PXCTX *ctx, uint32_t n, int32_t *port) {
+    return ax::get_instance_int(ctx, kForwards, n, "external_port", port);
+}
+int set_protocol(PXCTX *ctx, uint32_t n, int protocol) {
+    return ax::set_instance_enum(ctx, kForwards, n, "protocol", kForwardingProtocols, protocol);
+}
+int get_protocol(PXCTX *ctx, uint32_t n, int32_t *protocol) {
+    return ax::get_instance_enum(ctx, kForwards, n, "protocol", kForwardingProtocols, protocol);
+}
+int set_description(PXCTX *ctx, uint32_t n, const char *name) {
+    return ax::set_instance_text(ctx, kForwards, n, "name", name);
+}
+int get_description(PXCTX *ctx, uint32_t n, char *buf, size_t size) {
+    return ax::get_instance_text(ctx, kForwards, n, "name", buf, size);
+}
+
+TEST_F(Instances, AccessorHarnessRunsOverRecords) {
+    const std::vector<axtest::Accessor> rows = {
+        axtest::number("ExternalPort", axtest::per_record("spf_%::external_port"), set_external_port,
+                       get_external_port, {"8080", "8080"}, {"443", "443"}, kFirewall),
+        axtest::number("Protocol", axtest::per_record("spf_%::protocol"), set_protocol, get_protocol,
+                       {"2", "both"}, {"1", "udp"}, kFirewall),
+        axtest::text("Description", axtest::per_record("spf_%::name"), set_description, get_description, kFirewall),
+    };
+    const axtest::RecordScope list{
+        "SinglePortForwardCount", "SinglePortForward_%", "spf_%",
+        [](PXCTX *c, int64_t count) { return ax::set_instance_count(c, kForwards, count); },
+        lists()[0].removal, kFirewall};
+    check_per_record(rows, list);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
-// One test body for the table-driven setting accessors of the system families: each row names the key its
-// value lives in and adapts the accessor so that values travel as text, whatever their C type.
+// One test body for the table-driven accessors of every family, global, per radio or per list record: each
+// row names the key its value lives in and adapts the accessor so that values travel as text, whatever their
+// C type.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axmor.h"
@@ -13,20 +20,82 @@
 namespace axtest {
 
 using Events = std::vector<std::string>;
-using Writer = std::function<int(PXCTX *)>;
-using Reader = std::function<int(PXCTX *, std::string &)>;  // the value read, as text
+using Keys = std::vector<std::string>;
+// The index is the radio or the record number; a global accessor ignores it.
+using Writer = std::function<int(PXCTX *, uint32_t)>;               // writes the row's value
+using Reader = std::function<int(PXCTX *, uint32_t, std::string &)>;  // the value read, as text
+using TextGetter = std::function<int(PXCTX *, uint32_t, char *, size_t)>;
 
+// The setting (or event) of an index: one key for a global accessor, a function for the others.
+struct Key {
+    std::function<std::string(uint32_t)> of;
+    Key(const char *key) : of([key = std::string(key)](uint32_t) { return key; }) {}  // NOLINT: reads as a key
+    Key(std::function<std::string(uint32_t)> keys) : of(std::move(keys)) {}          // NOLINT
+    std::string operator()(uint32_t index) const { return of(index); }
+};
+
+// Every radio index of the interface, and indices outside it.
+inline const std::vector<uint32_t> kRadios = {0, 1, 2, 3, 4, 5, 6};
+inline const std::vector<uint32_t> kOutsideRadios = {7, UINT32_MAX};
+
+inline std::string prefix_of(uint32_t radio) {
+    static const char *const prefixes[] = {"wl0", "wl1", "wl2", "wl3", "wl0_guest", "wl1_guest", "wl3_guest"};
+    return prefixes[radio];
+}
+
+// "<prefix>_<name>", except where a radio keeps the setting under a key of its own.
+inline Key keyed(std::string name, std::map<uint32_t, std::string> own = {}) {
+    return Key([name, own](uint32_t radio) {
+        auto special = own.find(radio);
+        return special != own.end() ? special->second : prefix_of(radio) + "_" + name;
+    });
+}
+
+// A key of record n: every "%" of pattern is the record number ("spf_%::name").
+inline std::string record_key(std::string pattern, uint32_t n) {
+    const std::string index = std::to_string(n);
+    for (std::size_t p = pattern.find('%'); p != std::string::npos; p = pattern.find('%', p + index.size()))
+        pattern.replace(p, 1, index);
+    return pattern;
+}
+inline Key per_record(std::string pattern) {
+    return Key([pattern](uint32_t n) { return record_key(pattern, n); });
+}
+
+enum class Source { setting, event };
+
+struct Sample {
+    std::string value;   // the client's value, as text
+    std::string stored;  // the setting's text for it
+};
+
+struct Accessor {
+    std::string function;
+    Key key;
+    Writer write;           // empty: read only
+    std::string stored;     // what write stores; of a read-only accessor, what is put there
+    Events posted;          // what write posts when it changes the store
+    Reader read;
+    std::string read_back;  // what read gives for `stored`
+    std::optional<Sample> other = {};  // a second stored text and what read gives for it
+    std::string untouched = {};        // what read leaves where it must not write its out value
+    std::set<uint32_t> live = {};      // indexes whose getter reads live state instead (tested on their own)
+    Source source = Source::setting;
+    TextGetter text = {};  // a text getter: also cut to its buffer and refusing a null one
+};
+
+// Global accessors.
 inline Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
+    return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
 }
 
 inline Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
-    return [set, value](PXCTX *ctx) { return set(ctx, value); };
+    return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
 }
 
 template <typename T>
 Reader reads(int (*get)(PXCTX *, T *)) {
-    return [get](PXCTX *ctx, std::string &text) {
+    return [get](PXCTX *ctx, uint32_t, std::string &text) {
         T value{};
         const int status = get(ctx, &value);
         text = std::to_string(value);
@@ -34,66 +103,218 @@ Reader reads(int (*get)(PXCTX *, T *)) {
     };
 }
 
-inline Reader reads(int (*get)(PXCTX *, char *, size_t)) {
-    return [get](PXCTX *ctx, std::string &text) {
-        char buf[128] = "";  // a failed read may leave it as it was
-        const int status = get(ctx, buf, sizeof buf);
+inline TextGetter text_getter(int (*get)(PXCTX *, char *, size_t)) {
+    return [get](PXCTX *ctx, uint32_t, char *buf, size_t size) { return get(ctx, buf, size); };
+}
+
+inline Reader reads_text(TextGetter get, const char *untouched = "") {
+    return [get, untouched = std::string(untouched)](PXCTX *ctx, uint32_t index, std::string &text) {
+        char buf[128];  // a failed read may leave it as it was
+        std::snprintf(buf, sizeof buf, "%s", untouched.c_str());
+        const int status = get(ctx, index, buf, sizeof buf);
         text.assign(buf, strnlen(buf, sizeof buf));
         return status;
     };
 }
 
-struct AccessorRow {
-    const char *name;
-    const char *key;
-    Writer write;  // empty: read only
-    const char *stored;
-    Events events_on_change;
-    Reader read;
-    const char *read_back;
+inline Reader reads(int (*get)(PXCTX *, char *, size_t)) { return reads_text(text_getter(get)); }
+
+// Accessors of an index (a radio or a record).
+using TextSet = int (*)(PXCTX *, uint32_t, const char *);
+using TextGet = int (*)(PXCTX *, uint32_t, char *, size_t);
+using IntSet = int (*)(PXCTX *, uint32_t, int);
+using IntGet = int (*)(PXCTX *, uint32_t, int32_t *);
+using FlagGet = int (*)(PXCTX *, uint32_t, bool *);
+
+inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Events posted) {
+    Accessor a{function, key, nullptr, "Home 5G", posted, nullptr, "Home 5G", Sample{"Attic (2)", "Attic (2)"},
+               "untouched"};
+    if (set) a.write = [set](PXCTX *ctx, uint32_t index) { return set(ctx, index, "Home 5G"); };
+    if (!set) a.stored = a.read_back = "Attic (2)";
+    a.text = get;
+    a.read = reads_text(a.text, "untouched");
+    return a;
+}
+
+// written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
+// finds stored and gives.
+inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
+                       Events posted) {
+    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "777"};
+    if (set) {
+        const int value = std::stoi(written.value);
+        a.write = [set, value](PXCTX *ctx, uint32_t index) { return set(ctx, index, value); };
+    } else {
+        a.stored = read.stored;
+        a.read_back = read.value;
+        a.other.reset();
+    }
+    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
+        int32_t value = 777;
+        int rc = get(ctx, index, &value);
+        out = std::to_string(value);
+        return rc;
+    };
+    return a;
+}
+
+// A two-state text: 1 stores "enabled", anything else "disabled"; "enabled" reads as 1 in any case, and the
+// getter clears its flag before reading.
+inline Accessor two_state(std::string function, Key key, IntSet set, FlagGet get, Events posted) {
+    Accessor a{function, key, nullptr, "disabled", posted, nullptr, "0", Sample{"1", "Enabled"}, "0"};
+    a.write = [set](PXCTX *ctx, uint32_t index) { return set(ctx, index, 0); };
+    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
+        bool flag = true;
+        int rc = get(ctx, index, &flag);
+        out = flag ? "1" : "0";
+        return rc;
+    };
+    return a;
+}
+
+// The list that per-record accessors work on.
+struct RecordScope {
+    std::string count_key;
+    std::string list_key;  // of record %
+    std::string ns;        // created for record %
+    std::function<int(PXCTX *, int64_t)> set_count;
+    Keys removal;   // of record %, in order
+    Events posted;  // what each removal that changes the store posts
 };
 
 class AccessorEnv : public Env {
 protected:
-    // The first write stores `stored` under key and posts events_on_change; writing the same again posts
-    // nothing.
-    void check_write(const Writer &write, const char *key, const std::string &stored, const Events &events_on_change) {
-        clear_events();
-        ASSERT_EQ(write(ctx), AX_OK);
-        EXPECT_EQ(get(key), stored);
-        EXPECT_EQ(events(), events_on_change);
-        clear_events();
-        ASSERT_EQ(write(ctx), AX_OK);
-        EXPECT_EQ(events(), Events{});
+    std::vector<std::string> all_settings() {
+        size_t len = 1 << 20;
+        std::vector<char> all(len);
+        EXPECT_NE(PXCTX_GetAll(ctx, all.data(), &len), 0);
+        std::vector<std::string> entries;
+        for (size_t at = 0; at < len; at += std::strlen(all.data() + at) + 1) entries.emplace_back(all.data() + at);
+        return entries;
     }
 
-    // Every row in order: a writer stores its key and posts only on change, a read-only row finds its value
-    // stored; the reader gives the value back; a failing store read or write is reported and posts nothing.
-    // With `replaced`, that value is stored under a writer's key first, so that every write changes it;
-    // without it, a write changes what the rows before left (or an absent key).
-    void check_accessor_rows(const std::vector<AccessorRow> &rows, const char *replaced = nullptr) {
-        for (const AccessorRow &row : rows) {
-            SCOPED_TRACE(row.name);
-            if (row.write) {
-                if (replaced != nullptr) put(row.key, replaced);
-                ASSERT_NO_FATAL_FAILURE(check_write(row.write, row.key, row.stored, row.events_on_change));
-            } else {
-                put(row.key, row.stored);
-            }
-            std::string text;
-            EXPECT_EQ(row.read(ctx, text), AX_OK);
-            EXPECT_EQ(text, row.read_back);
+    // The keys removed since the last clear_logs, in order.
+    Keys removed() {
+        Keys keys;
+        const std::string op = "unset_setting: ";
+        for (const LogLine &line : logs())
+            if (line.text.starts_with(op) && line.text.find(" value changed") == std::string::npos)
+                keys.push_back(line.text.substr(op.size()));
+        return keys;
+    }
 
-            fail(PXCTX_OP_GET, row.key);
-            EXPECT_EQ(row.read(ctx, text), AX_ERR_READ);
-            PXCTX_TestClearFailures();
-            if (row.write) {
-                fail(PXCTX_OP_SET, row.key);
-                clear_events();
-                EXPECT_EQ(row.write(ctx), AX_ERR_WRITE);
-                EXPECT_EQ(events(), Events{});
-                PXCTX_TestClearFailures();
+    // Global accessors, in order (rows on one key build on the row before). With `replaced`, that value is
+    // stored under a writer's key first, so that every write changes it.
+    void check_global(const std::vector<Accessor> &rows, const char *replaced = nullptr) {
+        for (const Accessor &a : rows) check_at(a, 0, replaced);
+    }
+
+    // Every radio reads and writes its own key; outside the radio table both refuse with 6, touching nothing.
+    void check_per_radio(const Accessor &a) {
+        for (uint32_t radio : kRadios) check_at(a, radio);
+        for (uint32_t radio : kOutsideRadios) {
+            SCOPED_TRACE(a.function + ", radio " + std::to_string(radio));
+            const std::vector<std::string> before = all_settings();
+            clear_events();
+            if (a.write) {
+                EXPECT_EQ(a.write(ctx, radio), AX_ERR_NULL_ARG);
             }
+            std::string value;
+            EXPECT_EQ(a.read(ctx, radio, value), AX_ERR_NULL_ARG);
+            EXPECT_EQ(value, a.untouched);
+            EXPECT_EQ(all_settings(), before);
+            EXPECT_EQ(events(), Events{});
+        }
+    }
+
+    // Records 1 and 2 of a list of two: every row reads and writes its field. Above the count a getter gives
+    // 10 and leaves its out value; a setter there creates the record's namespace; lowering the count to 1
+    // removes record 2's fields in the list's order, each removal that changed the store posting its event.
+    void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
+        put(list.count_key, "2");
+        for (uint32_t n : {1u, 2u}) {
+            put(record_key(list.list_key, n), record_key(list.ns, n));
+            for (const Accessor &a : rows) check_at(a, n);
+        }
+        for (const Accessor &a : rows) {
+            SCOPED_TRACE(a.function + ", record 3 of 2");
+            std::string value;
+            EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
+            EXPECT_EQ(value, a.untouched);
+            if (!a.write) continue;
+            EXPECT_EQ(a.write(ctx, 3), AX_OK);
+            EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
+            EXPECT_EQ(get(a.key(3)), a.stored);
+        }
+        Events posted;
+        for (const std::string &key : list.removal)
+            if (has(record_key(key, 2))) posted.insert(posted.end(), list.posted.begin(), list.posted.end());
+        posted.insert(posted.end(), list.posted.begin(), list.posted.end());  // the count
+        Keys removal;
+        for (const std::string &key : list.removal) removal.push_back(record_key(key, 2));
+        clear_events();
+        clear_logs();
+        ASSERT_EQ(list.set_count(ctx, 1), AX_OK);
+        EXPECT_EQ(removed(), removal);
+        EXPECT_EQ(events(), posted);
+        for (const Accessor &a : rows) {
+            EXPECT_FALSE(has(a.key(2))) << a.function;
+            EXPECT_TRUE(has(a.key(1))) << a.function;
+        }
+    }
+
+private:
+    void store(const Accessor &a, const std::string &key, const std::string &value) {
+        if (a.source == Source::event)
+            put_event(key, value);
+        else
+            put(key, value);
+    }
+
+    // A writer stores its key and posts only on change, a read-only row finds its value stored; the reader
+    // gives the value back; a failing store read or write is reported and posts nothing.
+    void check_at(const Accessor &a, uint32_t index, const char *replaced = nullptr) {
+        const std::string key = a.key(index);
+        SCOPED_TRACE(a.function + ", index " + std::to_string(index) + ", key " + key);
+        const bool live = a.live.count(index) != 0;
+        std::string value;
+        if (a.other && !live) {
+            store(a, key, a.other->stored);
+            EXPECT_EQ(a.read(ctx, index, value), AX_OK);
+            EXPECT_EQ(value, a.other->value);
+        }
+        if (a.write) {
+            if (replaced != nullptr) put(key, replaced);
+            clear_events();
+            ASSERT_EQ(a.write(ctx, index), AX_OK);
+            EXPECT_EQ(get(key), a.stored);
+            EXPECT_EQ(events(), a.posted);
+            clear_events();
+            ASSERT_EQ(a.write(ctx, index), AX_OK);
+            EXPECT_EQ(events(), Events{});
+        } else {
+            store(a, key, a.stored);
+        }
+        if (live) return;
+        EXPECT_EQ(a.read(ctx, index, value), AX_OK);
+        EXPECT_EQ(value, a.read_back);
+        if (a.text && a.read_back.size() > 1) {
+            std::string cut(a.read_back.size(), '#');
+            EXPECT_EQ(a.text(ctx, index, cut.data(), cut.size()), AX_OK);
+            EXPECT_STREQ(cut.c_str(), a.read_back.substr(0, a.read_back.size() - 1).c_str());
+            EXPECT_EQ(a.text(ctx, index, nullptr, 16), AX_ERR_NULL_ARG);
+        }
+
+        const bool from_event = a.source == Source::event;
+        fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
+        EXPECT_EQ(a.read(ctx, index, value), from_event ? AX_ERR_EVENT_READ : AX_ERR_READ);
+        PXCTX_TestClearFailures();
+        if (a.write) {
+            fail(PXCTX_OP_SET, key.c_str());
+            clear_events();
+            EXPECT_EQ(a.write(ctx, index), AX_ERR_WRITE);
+            EXPECT_EQ(events(), Events{});
+            PXCTX_TestClearFailures();
         }
     }
 };

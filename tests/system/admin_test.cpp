@@ -12,15 +12,15 @@
 namespace {
 
 using Admin = axtest::AccessorEnv;
-using axtest::AccessorRow;
+using axtest::Accessor;
 using axtest::Events;
 using axtest::reads;
 using axtest::writes;
 
 constexpr const char *kHashScript = "/etc/init.d/service_httpd/httpd_util.sh";
 
-const std::vector<AccessorRow> &settings() {
-    static const std::vector<AccessorRow> rows = {
+const std::vector<Accessor> &settings() {
+    static const std::vector<Accessor> rows = {
         {"AdminPasswordRaw", "device::admin_password", {}, "plain pw", {}, reads(Ax_GetAdminPasswordRaw), "plain pw"},
         {"AdminPassword", "http_admin_password", {}, "admin:$1$x$y", {}, reads(Ax_GetAdminPassword), "admin:$1$x$y"},
         {"AdminUserName", "http_admin_user", {}, "admin", {}, reads(Ax_GetAdminUserName), "admin"},
@@ -42,7 +42,7 @@ const std::vector<AccessorRow> &settings() {
     return rows;
 }
 
-TEST_F(Admin, SettingAccessorsStoreTheirKeyAndPostOnlyOnChange) { check_accessor_rows(settings()); }
+TEST_F(Admin, SettingAccessorsStoreTheirKeyAndPostOnlyOnChange) { check_global(settings()); }
 
 struct Counter {
     const char *name;

@@ -16,13 +16,13 @@ namespace {
 
 using Calls = std::vector<std::vector<std::string>>;
 using Firmware = axtest::AccessorEnv;
-using axtest::AccessorRow;
+using axtest::Accessor;
 using axtest::Events;
 using axtest::reads;
 using axtest::writes;
 
-const std::vector<AccessorRow> &settings() {
-    static const std::vector<AccessorRow> rows = {
+const std::vector<Accessor> &settings() {
+    static const std::vector<Accessor> rows = {
         {"ServerURI", "fwup_server_uri", writes(Ax_SetFirmwareUpdateServerURI, "https://fw.example/"),
          "https://fw.example/", {}, reads(Ax_GetFirmwareUpdateServerURI), "https://fw.example/"},
         {"UserServerURI", "usr_update_serv", writes(Ax_SetUserUpdateServerURI, "https://mine.example/"),
@@ -65,7 +65,7 @@ const std::vector<AccessorRow> &settings() {
 }
 
 TEST_F(Firmware, SettingsAreStoredReadBackAndPostOnlyOnChange) {
-    check_accessor_rows(settings(), "something else");
+    check_global(settings(), "something else");
 }
 
 TEST_F(Firmware, FlagsAreTrueOnlyAboveZero) {

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-enum class Source { setting, event };
+using axtest::Source;
 
 struct TextAccessor {
     const char *name;
@@ -70,30 +70,18 @@ const TextAccessor kTextAccessors[] = {
 };
 
 TEST_F(Identity, TextAccessorsReadTheirSourceAndWritersPostOnlyOnChange) {
+    std::vector<axtest::Accessor> rows;
     for (const TextAccessor &row : kTextAccessors) {
-        SCOPED_TRACE(row.name);
         const std::string value = std::string("value of ") + row.name;
+        axtest::Accessor a{row.name, row.key, nullptr, value, row.events_on_change, axtest::reads(row.read), value};
         if (row.write != nullptr) {
-            ASSERT_NO_FATAL_FAILURE(
-                check_write(axtest::writes(row.write, value.c_str()), row.key, value, row.events_on_change));
-        } else if (row.source == Source::setting) {
-            put(row.key, value);
-        } else {
-            put_event(row.key, value);
+            a.write = [write = row.write, value](PXCTX *c, uint32_t) { return write(c, value.c_str()); };
         }
-        EXPECT_EQ(read_text(row.read), value);
-
-        char cut[6];
-        ASSERT_EQ(row.read(ctx, cut, sizeof cut), AX_OK);
-        EXPECT_STREQ(cut, "value");
-
-        const bool from_event = row.source == Source::event;
-        fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, row.key);
-        char buf[16];
-        EXPECT_EQ(row.read(ctx, buf, sizeof buf), from_event ? AX_ERR_EVENT_READ : AX_ERR_READ);
-        PXCTX_TestClearFailures();
-        EXPECT_EQ(row.read(ctx, nullptr, 16), AX_ERR_NULL_ARG);
+        a.source = row.source;
+        a.text = axtest::text_getter(row.read);
+        rows.push_back(a);
     }
+    check_global(rows);
 }
 
 TEST_F(Identity, RefusedHostnameWritePostsNothing) {

@@ -7,21 +7,21 @@
 namespace {
 
 using Preferences = axtest::AccessorEnv;
-using axtest::AccessorRow;
+using axtest::Accessor;
 using axtest::Events;
 using axtest::reads;
 using axtest::Writer;
 using axtest::writes;
 
 Writer writes_token(const char *token, int suppress_event) {
-    return [token, suppress_event](PXCTX *ctx) { return Ax_SetKaltrixToken(ctx, token, suppress_event); };
+    return [token, suppress_event](PXCTX *ctx, uint32_t) { return Ax_SetKaltrixToken(ctx, token, suppress_event); };
 }
 
 constexpr const char *kTimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 // In order: rows on one key build on the row before.
-const std::vector<AccessorRow> &preferences() {
-    static const std::vector<AccessorRow> rows = {
+const std::vector<Accessor> &preferences() {
+    static const std::vector<Accessor> rows = {
         {"Locale", "locale", writes(Ax_SetLocale, 3), "fr-CA", {}, reads(Ax_GetLocale), "3"},
         {"TimeZone", "TZ", writes(Ax_SetTimeZone, kTimeZone), kTimeZone, {"ntpclient-restart"},
          reads(Ax_GetTimeZone), kTimeZone},
@@ -57,7 +57,7 @@ const std::vector<AccessorRow> &preferences() {
     return rows;
 }
 
-TEST_F(Preferences, AccessorsStoreTheirKeyAndPostOnlyOnChange) { check_accessor_rows(preferences()); }
+TEST_F(Preferences, AccessorsStoreTheirKeyAndPostOnlyOnChange) { check_global(preferences()); }
 
 TEST_F(Preferences, LocaleOutsideTheTableIsRefused) {
     put("locale", "de-DE");

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "accessors.hpp"
 #include "axmor.h"
+#include "support/accessors.hpp"
 
 namespace {
 
-using wltest::Events;
-using wltest::keyed;
+using axtest::Events;
+using axtest::keyed;
+
+const Events kWifiChanged = {"wifi_config_changed"};
 
 // What the drivers print on a radio that runs on channel 149 of the 5 GHz band.
 const char kIwlistChannels[] =
@@ -20,10 +22,10 @@ const char kIwlistChannels[] =
     "          Current Frequency:5.745 GHz (Channel 149)\n"
     "\n";
 
-class WirelessBasic : public wltest::PerRadio {
+class WirelessBasic : public axtest::AccessorEnv {
 protected:
     void SetUp() override {
-        PerRadio::SetUp();
+        AccessorEnv::SetUp();
         put("wl1_physical_ifname", "ath1");
     }
     int32_t exact_channel(uint32_t radio, int expected_status = AX_OK) {
@@ -34,25 +36,25 @@ protected:
 };
 
 TEST_F(WirelessBasic, PlainAccessorsWriteAndReadTheRadiosKey) {
-    wltest::Accessor state = wltest::number("State", keyed("state"), Ax_SetWiFiState, Ax_GetWiFiState,
-                                            {"2", "disabled"}, {"1", "up"});
+    axtest::Accessor state = axtest::number("State", keyed("state"), Ax_SetWiFiState, Ax_GetWiFiState,
+                                            {"2", "disabled"}, {"1", "up"}, kWifiChanged);
     state.live = {4, 5};
-    const std::vector<wltest::Accessor> rows = {
-        wltest::text("SSID", keyed("ssid", {{4, "guest_ssid"}}), Ax_SetWiFiSSID, Ax_GetWiFiSSID),
-        wltest::number("SSIDBroadcast", keyed("ssid_broadcast", {{4, "guest_ssid_broadcast"}}),
-                       Ax_SetWiFiSSIDBroadcast, Ax_GetWiFiSSIDBroadcast, {"0", "0"}, {"1", "1"}),
+    const std::vector<axtest::Accessor> rows = {
+        axtest::text("SSID", keyed("ssid", {{4, "guest_ssid"}}), Ax_SetWiFiSSID, Ax_GetWiFiSSID, kWifiChanged),
+        axtest::number("SSIDBroadcast", keyed("ssid_broadcast", {{4, "guest_ssid_broadcast"}}),
+                       Ax_SetWiFiSSIDBroadcast, Ax_GetWiFiSSIDBroadcast, {"0", "0"}, {"1", "1"}, kWifiChanged),
         state,
-        wltest::number("Channel", keyed("channel"), Ax_SetWiFiChannel, Ax_GetWiFiChannel, {"36", "36"},
-                       {"149", "149"}),
-        wltest::number("ChannelWidth", keyed("radio_band"), Ax_SetWiFiChannelWidth, Ax_GetWiFiChannelWidth,
-                       {"3", "wide80"}, {"5", "wide160nc"}),
-        wltest::number("SideBand", keyed("sideband"), Ax_SetWiFiSideBand, Ax_GetWiFiSideBand, {"1", "upper"},
-                       {"2", "auto"}),
-        wltest::number("NetworkMode", keyed("network_mode"), Ax_SetWiFiNetworkMode, Ax_GetWiFiNetworkMode,
-                       {"10", "11b 11g 11n"}, {"17", "disabled"}),
-        wltest::text("Description", keyed("description"), Ax_SetWiFiDescription, Ax_GetWiFiDescription),
+        axtest::number("Channel", keyed("channel"), Ax_SetWiFiChannel, Ax_GetWiFiChannel, {"36", "36"},
+                       {"149", "149"}, kWifiChanged),
+        axtest::number("ChannelWidth", keyed("radio_band"), Ax_SetWiFiChannelWidth, Ax_GetWiFiChannelWidth,
+                       {"3", "wide80"}, {"5", "wide160nc"}, kWifiChanged),
+        axtest::number("SideBand", keyed("sideband"), Ax_SetWiFiSideBand, Ax_GetWiFiSideBand, {"1", "upper"},
+                       {"2", "auto"}, kWifiChanged),
+        axtest::number("NetworkMode", keyed("network_mode"), Ax_SetWiFiNetworkMode, Ax_GetWiFiNetworkMode,
+                       {"10", "11b 11g 11n"}, {"17", "disabled"}, kWifiChanged),
+        axtest::text("Description", keyed("description"), Ax_SetWiFiDescription, Ax_GetWiFiDescription, kWifiChanged),
     };
-    for (const wltest::Accessor &row : rows) check(row);
+    for (const axtest::Accessor &row : rows) check_per_radio(row);
 }
 
 TEST_F(WirelessBasic, TablesMapEveryWordAndRefuseOtherValues) {
@@ -197,7 +199,7 @@ TEST_F(WirelessBasic, DefaultMixedModeIsZeroForAnythingButAMixedWord) {
     EXPECT_EQ(Ax_GetWiFiDefaultMixedMode(ctx, 0, &read), AX_OK);
     EXPECT_EQ(read, 0);
     // It never fails, not even for an index outside the radio table: that radio has no mixed mode.
-    for (uint32_t outside : wltest::kOutsideRadios) {
+    for (uint32_t outside : axtest::kOutsideRadios) {
         read = 777;
         EXPECT_EQ(Ax_GetWiFiDefaultMixedMode(ctx, outside, &read), AX_OK) << outside;
         EXPECT_EQ(read, 0) << outside;
@@ -342,8 +344,8 @@ TEST_F(WirelessBasic, MaxBitRateIsStreamsTimesTheRatePerStream) {
         {0, 3, 574}, {0, 2, 300}, {0, 1, 300}, {1, 3, 1200}, {1, 2, 866}, {2, 3, 1200}, {2, -1, 866},
         {3, 3, 0},   {4, 3, 0},   {6, 2, 0},
     };
-    for (uint32_t radio : wltest::kRadios)
-        put(wltest::prefix_of(radio) + "_physical_ifname", "ath" + std::to_string(radio));
+    for (uint32_t radio : axtest::kRadios)
+        put(axtest::prefix_of(radio) + "_physical_ifname", "ath" + std::to_string(radio));
     put("wl0_guest_vap", "ath4");
     put("wl1_guest_vap", "ath5");
     fake_tool("cfg80211tool", "ath1      get_nss:2\n");

@@ -4,16 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "accessors.hpp"
 #include "axmor.h"
+#include "support/accessors.hpp"
 #include "wireless/radios.hpp"
 
 namespace {
 
-using wltest::Events;
-using wltest::keyed;
+using axtest::Events;
+using axtest::keyed;
 
-class WirelessRadios : public wltest::PerRadio {};
+const Events kWifiChanged = {"wifi_config_changed"};
+
+class WirelessRadios : public axtest::AccessorEnv {};
 
 int virtual_ap(PXCTX *ctx, uint32_t radio, char *buf, size_t size) {
     return Ax_GetWiFiVirtualAPName(ctx, radio, 0, buf, size);
@@ -23,17 +25,17 @@ int guest_virtual_ap(PXCTX *ctx, uint32_t radio, char *buf, size_t size) {
 }
 
 TEST_F(WirelessRadios, PlainAccessorsReadTheRadiosKey) {
-    wltest::Accessor chip = wltest::number("ChipType", keyed("chip"), nullptr, Ax_GetWiFiChipType, {}, {"3", "11ax"});
+    axtest::Accessor chip = axtest::number("ChipType", keyed("chip"), nullptr, Ax_GetWiFiChipType, {}, {"3", "11ax"}, kWifiChanged);
     chip.untouched = "0";  // cleared before the read
-    const std::vector<wltest::Accessor> rows = {
-        wltest::text("PhysicalInterfaceName",
+    const std::vector<axtest::Accessor> rows = {
+        axtest::text("PhysicalInterfaceName",
                      keyed("physical_ifname", {{4, "wl0_guest_vap"}, {5, "wl1_guest_vap"}}), nullptr,
-                     Ax_GetWiFiPhysicalInterfaceName),
-        wltest::text("VirtualAPName user", keyed("user_vap"), nullptr, virtual_ap),
-        wltest::text("VirtualAPName guest", keyed("guest_vap"), nullptr, guest_virtual_ap),
+                     Ax_GetWiFiPhysicalInterfaceName, kWifiChanged),
+        axtest::text("VirtualAPName user", keyed("user_vap"), nullptr, virtual_ap, kWifiChanged),
+        axtest::text("VirtualAPName guest", keyed("guest_vap"), nullptr, guest_virtual_ap, kWifiChanged),
         chip,
     };
-    for (const wltest::Accessor &row : rows) check(row);
+    for (const axtest::Accessor &row : rows) check_per_radio(row);
 }
 
 TEST_F(WirelessRadios, RadioCount) {

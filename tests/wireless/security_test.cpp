@@ -2,13 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "accessors.hpp"
 #include "axmor.h"
+#include "support/accessors.hpp"
 
 namespace {
 
-using wltest::Events;
-using wltest::keyed;
+using axtest::Events;
+using axtest::keyed;
+
+const Events kWifiChanged = {"wifi_config_changed"};
 
 struct ListCase {
     const char *list;
@@ -20,7 +22,7 @@ struct ListCase {
 
 using ListReader = int (*)(PXCTX *, uint32_t, int *, int32_t *);
 
-class WirelessSecurity : public wltest::PerRadio {
+class WirelessSecurity : public axtest::AccessorEnv {
 protected:
     // Each case's list stored for radio 1, read into four slots with the case's room.
     template <std::size_t N>
@@ -45,27 +47,27 @@ int get_wep_key_3(PXCTX *ctx, uint32_t radio, char *buf, size_t size) {
 }
 
 TEST_F(WirelessSecurity, PlainAccessorsWriteAndReadTheRadiosKey) {
-    const std::vector<wltest::Accessor> rows = {
-        wltest::number("SecurityMode", keyed("security_mode"), Ax_SetWiFiSecurityMode, Ax_GetWiFiSecurityMode,
-                       {"4", "wpa2-personal"}, {"13", "wpa3-owe"}),
-        wltest::text("SecurityPassphrase",
+    const std::vector<axtest::Accessor> rows = {
+        axtest::number("SecurityMode", keyed("security_mode"), Ax_SetWiFiSecurityMode, Ax_GetWiFiSecurityMode,
+                       {"4", "wpa2-personal"}, {"13", "wpa3-owe"}, kWifiChanged),
+        axtest::text("SecurityPassphrase",
                      keyed("passphrase", {{4, "guest_password"}, {5, "wl1_guest_password"}}),
-                     Ax_SetWiFiSecurityPassphrase, Ax_GetWiFiSecurityPassphrase),
-        wltest::number("Encryption", keyed("encryption"), Ax_SetWiFiEncryption, Ax_GetWiFiEncryption,
-                       {"2", "aes"}, {"3", "tkip"}),
-        wltest::number("WEPSecurityTx", keyed("tx_key"), Ax_SetWiFiWEPSecurityTx, Ax_GetWiFiWEPSecurityTx,
-                       {"1", "1"}, {"4", "4"}),
-        wltest::text("WEPSecurityKey 3", keyed("key_3"), set_wep_key_3, get_wep_key_3),
-        wltest::text("SharedSecurity", keyed("shared"), Ax_SetWiFiSharedSecurity, Ax_GetWiFiSharedSecurity),
-        wltest::text("SecurityRadiusServer", keyed("radius_server"), Ax_SetWiFiSecurityRadiusServer,
-                     Ax_GetWiFiSecurityRadiusServer),
-        wltest::number("SecurityRadiusPort", keyed("radius_port"), Ax_SetWiFiSecurityRadiusPort,
-                       Ax_GetWiFiSecurityRadiusPort, {"1812", "1812"}, {"1645", "1645"}),
-        wltest::text("SecurityRadiusSecretKey", keyed("radius_secret_key"), Ax_SetWiFiSecurityRadiusSecretKey,
-                     Ax_GetWiFiSecurityRadiusSecretKey),
-        wltest::two_state("PMF", keyed("pmf"), Ax_SetWiFiPMF, Ax_GetWiFiPMF),
+                     Ax_SetWiFiSecurityPassphrase, Ax_GetWiFiSecurityPassphrase, kWifiChanged),
+        axtest::number("Encryption", keyed("encryption"), Ax_SetWiFiEncryption, Ax_GetWiFiEncryption,
+                       {"2", "aes"}, {"3", "tkip"}, kWifiChanged),
+        axtest::number("WEPSecurityTx", keyed("tx_key"), Ax_SetWiFiWEPSecurityTx, Ax_GetWiFiWEPSecurityTx,
+                       {"1", "1"}, {"4", "4"}, kWifiChanged),
+        axtest::text("WEPSecurityKey 3", keyed("key_3"), set_wep_key_3, get_wep_key_3, kWifiChanged),
+        axtest::text("SharedSecurity", keyed("shared"), Ax_SetWiFiSharedSecurity, Ax_GetWiFiSharedSecurity, kWifiChanged),
+        axtest::text("SecurityRadiusServer", keyed("radius_server"), Ax_SetWiFiSecurityRadiusServer,
+                     Ax_GetWiFiSecurityRadiusServer, kWifiChanged),
+        axtest::number("SecurityRadiusPort", keyed("radius_port"), Ax_SetWiFiSecurityRadiusPort,
+                       Ax_GetWiFiSecurityRadiusPort, {"1812", "1812"}, {"1645", "1645"}, kWifiChanged),
+        axtest::text("SecurityRadiusSecretKey", keyed("radius_secret_key"), Ax_SetWiFiSecurityRadiusSecretKey,
+                     Ax_GetWiFiSecurityRadiusSecretKey, kWifiChanged),
+        axtest::two_state("PMF", keyed("pmf"), Ax_SetWiFiPMF, Ax_GetWiFiPMF, kWifiChanged),
     };
-    for (const wltest::Accessor &row : rows) check(row);
+    for (const axtest::Accessor &row : rows) check_per_radio(row);
 }
 
 TEST_F(WirelessSecurity, TablesMapEveryWordAndRefuseOtherValues) {
@@ -162,7 +164,7 @@ TEST_F(WirelessSecurity, WepKeyNumberIsTakenAsGiven) {
 }
 
 TEST_F(WirelessSecurity, SecretsAreNeverLogged) {
-    for (uint32_t radio : wltest::kRadios) {
+    for (uint32_t radio : axtest::kRadios) {
         const std::string tag = "s3cr3t-" + std::to_string(radio);
         EXPECT_EQ(Ax_SetWiFiSecurityPassphrase(ctx, radio, (tag + "-phrase").c_str()), AX_OK);
         EXPECT_EQ(Ax_SetWiFiSecurityRadiusSecretKey(ctx, radio, (tag + "-radius").c_str()), AX_OK);
@@ -265,7 +267,7 @@ TEST_F(WirelessSecurity, WepKeysFromAPassPhrase) {
         EXPECT_EQ(Ax_SetPassPhraseGenWepKey(nullptr, &again), AX_OK);
         EXPECT_EQ(keys_of(again), c.keys);
     }
-    EXPECT_EQ(settings(), std::vector<std::string>{});
+    EXPECT_EQ(all_settings(), std::vector<std::string>{});
 }
 
 TEST_F(WirelessSecurity, WepKeysDependOnlyOnThePassPhraseText) {
