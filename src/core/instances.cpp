@@ -86,7 +86,7 @@ void remove_items(PXCTX *ctx, const InstanceList &list, const char *ns, const Ne
 void remove_record(PXCTX *ctx, const InstanceList &list, uint32_t n, const char *ns) noexcept {
     if (list.list_key_first) unset_list_key(ctx, list.list_key, n, list.event);
     for (const RemovalStep &step : list.removal) {
-        if (step.nested != nullptr)
+        if (step.is_items)
             remove_items(ctx, list, ns, *step.nested, 1);
         else
             unset_field(ctx, ns, step.field, step.posts ? list.event : nullptr);

@@ -35,13 +35,14 @@ struct NestedList {
 // One step of removing a record: a field, or every item of a nested list.
 struct RemovalStep {
     const char *field = nullptr;
-    const NestedList *nested = nullptr;
+    const NestedList *nested = nullptr;  // when is_items
+    bool is_items = false;
     bool posts = true;  // removing the field posts the list's event (items follow their NestedList)
 };
 
-constexpr RemovalStep drop(const char *field) noexcept { return {field, nullptr, true}; }
-constexpr RemovalStep drop_quietly(const char *field) noexcept { return {field, nullptr, false}; }
-constexpr RemovalStep drop_items(const NestedList &nested) noexcept { return {nullptr, &nested, true}; }
+constexpr RemovalStep drop(const char *field) noexcept { return {field, nullptr, false, true}; }
+constexpr RemovalStep drop_quietly(const char *field) noexcept { return {field, nullptr, false, false}; }
+constexpr RemovalStep drop_items(const NestedList &nested) noexcept { return {nullptr, &nested, true, true}; }
 
 // How lowering the count treats the records above it.
 enum class Shrink : uint8_t {
@@ -91,12 +92,13 @@ constexpr bool names_fit(const InstanceList &list) noexcept {
         return kInstanceNameSize - 1 + 2 + len(field) + (item ? kIndexDigits : 0) < kFieldKeySize;
     };
     for (const RemovalStep &step : list.removal) {
-        if (step.field != nullptr && !fits(step.field, false)) return false;
-        if (step.nested != nullptr) {
-            if (!fits(step.nested->count_field, false)) return false;
-            for (const char *item : step.nested->items)
-                if (!fits(item, true)) return false;
+        if (!step.is_items) {
+            if (!fits(step.field, false)) return false;
+            continue;
         }
+        if (!fits(step.nested->count_field, false)) return false;
+        for (const char *item : step.nested->items)
+            if (!fits(item, true)) return false;
     }
     return true;
 }
