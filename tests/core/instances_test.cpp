@@ -1,4 +1,5 @@
 // Numbered instance lists, through the description of every list the library keeps.
+#include <cstdio>
 #include <string>
 #include <vector>
 
