@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "axmor/system.h"
+#include "axmor/system/firmware.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/fileops.hpp"

@@ -1,7 +1,7 @@
 // System preferences: language, time zone, LEDs, logging, notifications, remote access, cloud, registration.
 #include <cstdlib>
 
-#include "axmor/system.h"
+#include "axmor/system/preferences.h"
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "core/typed.hpp"

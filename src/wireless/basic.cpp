@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/basic.h"
+#include "axmor/wireless/radios.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/store.hpp"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <strings.h>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/radios.h"
 #include "core/events.hpp"
 #include "core/log.hpp"
 #include "core/store.hpp"

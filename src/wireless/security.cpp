@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/security.h"
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "wireless/radios.hpp"
