@@ -20,7 +20,13 @@ void format_int(char (&text)[kNumberSize], int32_t value) noexcept {
 }  // namespace
 
 const EnumEntry kDayTable[] = {
-    {"sunday", 0}, {"monday", 1}, {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5}, {"saturday", 6},
+    {"sunday", AX_DAY_SUNDAY},
+    {"monday", AX_DAY_MONDAY},
+    {"tuesday", AX_DAY_TUESDAY},
+    {"wednesday", AX_DAY_WEDNESDAY},
+    {"thursday", AX_DAY_THURSDAY},
+    {"friday", AX_DAY_FRIDAY},
+    {"saturday", AX_DAY_SATURDAY},
     {nullptr, 0},
 };
 

@@ -8,6 +8,28 @@
 extern "C" {
 #endif
 
+/* Update states, named after the text of the event "fwup_state" that gives each. */
+enum {
+    AX_FIRMWARE_UPDATE_STATE_CODE_1 = 0, /* "1" */
+    AX_FIRMWARE_UPDATE_STATE_CODE_3 = 1, /* "3" */
+    AX_FIRMWARE_UPDATE_STATE_CODE_4 = 2, /* "4" */
+    AX_FIRMWARE_UPDATE_STATE_CODE_5 = 3, /* "5" */
+    AX_FIRMWARE_UPDATE_STATE_CODE_0 = 4  /* "0" */
+};
+
+/* Cleanup states (event "fwup_cleanup_status"). */
+enum {
+    AX_FIRMWARE_CLEANUP_STATE_CLEANING = 0, /* "cleaning" */
+    AX_FIRMWARE_CLEANUP_STATE_DONE = 1      /* "done" */
+};
+
+/* Automatic-update policies, named after the text stored in "fwup_autoupdate_flags" for each. */
+enum {
+    AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_1 = 0, /* "1" */
+    AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_2 = 1, /* "2" */
+    AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_0 = 2  /* "0" */
+};
+
 /* Firmware update server URI ("fwup_server_uri"), no event. */
 AX_API int Ax_SetFirmwareUpdateServerURI(PXCTX *ctx, const char *uri) AX_NOEXCEPT;
 

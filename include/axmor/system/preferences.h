@@ -8,6 +8,24 @@
 extern "C" {
 #endif
 
+/* Interface languages ("locale"). */
+enum {
+    AX_LOCALE_EN_US = 0,   /* "en-US" */
+    AX_LOCALE_AR_SA = 1,   /* "ar-SA" */
+    AX_LOCALE_FR_FR = 2,   /* "fr-FR" */
+    AX_LOCALE_FR_CA = 3,   /* "fr-CA" */
+    AX_LOCALE_DE_DE = 4,   /* "de-DE" */
+    AX_LOCALE_ES_ES = 5,   /* "es-ES" */
+    AX_LOCALE_IT_IT = 6,   /* "it-IT" */
+    AX_LOCALE_PL_PL = 7,   /* "pl-PL" */
+    AX_LOCALE_SV_SE = 8,   /* "sv-SE" */
+    AX_LOCALE_TR_TR = 9,   /* "tr-TR" */
+    AX_LOCALE_PT_PT = 10,  /* "pt-PT" */
+    AX_LOCALE_NL_NL = 11,  /* "nl-NL" */
+    AX_LOCALE_RU_RU = 12,  /* "ru-RU" */
+    AX_LOCALE_UNKNOWN = -1 /* "unknown" */
+};
+
 /* Interface language ("locale"), no event: 0 en-US, 1 ar-SA, 2 fr-FR, 3 fr-CA, 4 de-DE, 5 es-ES, 6 it-IT,
    7 pl-PL, 8 sv-SE, 9 tr-TR, 10 pt-PT, 11 nl-NL, 12 ru-RU, -1 unknown. 11 for another value (nothing written). */
 AX_API int Ax_SetLocale(PXCTX *ctx, int locale) AX_NOEXCEPT;

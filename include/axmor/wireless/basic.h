@@ -8,6 +8,51 @@
 extern "C" {
 #endif
 
+/* Radio states ("<prefix>_state"). */
+enum {
+    AX_WIFI_STATE_DOWN = 0,    /* "down" */
+    AX_WIFI_STATE_UP = 1,      /* "up" */
+    AX_WIFI_STATE_DISABLED = 2 /* "disabled" */
+};
+
+/* Channel widths ("<prefix>_radio_band"). */
+enum {
+    AX_WIFI_CHANNEL_WIDTH_AUTO = 0,     /* "auto" */
+    AX_WIFI_CHANNEL_WIDTH_STANDARD = 1, /* "standard" */
+    AX_WIFI_CHANNEL_WIDTH_WIDE = 2,     /* "wide" */
+    AX_WIFI_CHANNEL_WIDTH_WIDE80 = 3,   /* "wide80" */
+    AX_WIFI_CHANNEL_WIDTH_WIDE160C = 4, /* "wide160c" */
+    AX_WIFI_CHANNEL_WIDTH_WIDE160NC = 5 /* "wide160nc" */
+};
+
+/* Sidebands ("<prefix>_sideband"). */
+enum {
+    AX_WIFI_SIDEBAND_LOWER = 0, /* "lower" */
+    AX_WIFI_SIDEBAND_UPPER = 1, /* "upper" */
+    AX_WIFI_SIDEBAND_AUTO = 2   /* "auto" */
+};
+
+/* Network modes ("<prefix>_network_mode"). */
+enum {
+    AX_WIFI_NETWORK_MODE_11B = 1,                /* "11b" */
+    AX_WIFI_NETWORK_MODE_11G = 2,                /* "11g" */
+    AX_WIFI_NETWORK_MODE_11A = 3,                /* "11a" */
+    AX_WIFI_NETWORK_MODE_11N = 4,                /* "11n" */
+    AX_WIFI_NETWORK_MODE_11AC = 5,               /* "11ac" */
+    AX_WIFI_NETWORK_MODE_11AX = 6,               /* "11ax" */
+    AX_WIFI_NETWORK_MODE_11B_11G = 7,            /* "11b 11g" */
+    AX_WIFI_NETWORK_MODE_11B_11N = 8,            /* "11b 11n" */
+    AX_WIFI_NETWORK_MODE_11G_11N = 9,            /* "11g 11n" */
+    AX_WIFI_NETWORK_MODE_11B_11G_11N = 10,       /* "11b 11g 11n" */
+    AX_WIFI_NETWORK_MODE_11A_11N = 11,           /* "11a 11n" */
+    AX_WIFI_NETWORK_MODE_11A_11N_11AC = 12,      /* "11a 11n 11ac" */
+    AX_WIFI_NETWORK_MODE_11A_11N_11AC_11AX = 13, /* "11a 11n 11ac 11ax" */
+    AX_WIFI_NETWORK_MODE_11B_11G_11N_11AC = 14,  /* "11b 11g 11n 11ac" */
+    AX_WIFI_NETWORK_MODE_11B_11G_11N_11AX = 15,  /* "11b 11g 11n 11ax" */
+    AX_WIFI_NETWORK_MODE_MIXED = 16,             /* "mixed" */
+    AX_WIFI_NETWORK_MODE_DISABLED = 17           /* "disabled" */
+};
+
 /* SSID ("<prefix>_ssid"; radio 4: "guest_ssid"). Posts "wifi_config_changed" on change. */
 AX_API int Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid) AX_NOEXCEPT;
 

@@ -13,6 +13,24 @@ extern "C" {
    touches nothing, unless a function says otherwise. Every per-radio write posts "wifi_config_changed" when
    the stored value changed. */
 
+/* Radio indices, the number every per-radio function takes, with the key prefix of each. */
+enum {
+    AX_RADIO_WL0 = 0,       /* "wl0" */
+    AX_RADIO_WL1 = 1,       /* "wl1" */
+    AX_RADIO_WL2 = 2,       /* "wl2" */
+    AX_RADIO_WL3 = 3,       /* "wl3" */
+    AX_RADIO_WL0_GUEST = 4, /* "wl0_guest" */
+    AX_RADIO_WL1_GUEST = 5, /* "wl1_guest" */
+    AX_RADIO_WL3_GUEST = 6  /* "wl3_guest" */
+};
+
+/* Chip generations ("<prefix>_chip"). */
+enum {
+    AX_WIFI_CHIP_TYPE_11N = 1,  /* "11n" */
+    AX_WIFI_CHIP_TYPE_11AC = 2, /* "11ac" */
+    AX_WIFI_CHIP_TYPE_11AX = 3  /* "11ax" */
+};
+
 /* Number of radios ("radio_num"). */
 AX_API int Ax_GetWiFiRadioCount(PXCTX *ctx, int32_t *count) AX_NOEXCEPT;
 

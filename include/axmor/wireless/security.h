@@ -8,6 +8,33 @@
 extern "C" {
 #endif
 
+/* Security modes ("<prefix>_security_mode"). */
+enum {
+    AX_WIFI_SECURITY_MODE_DISABLED = 0,             /* "disabled" */
+    AX_WIFI_SECURITY_MODE_WEP = 1,                  /* "wep" */
+    AX_WIFI_SECURITY_MODE_WPA_PERSONAL = 2,         /* "wpa-personal" */
+    AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE = 3,       /* "wpa-enterprise" */
+    AX_WIFI_SECURITY_MODE_WPA2_PERSONAL = 4,        /* "wpa2-personal" */
+    AX_WIFI_SECURITY_MODE_WPA2_ENTERPRISE = 5,      /* "wpa2-enterprise" */
+    AX_WIFI_SECURITY_MODE_RADIUS = 6,               /* "radius" */
+    AX_WIFI_SECURITY_MODE_WPA_MIXED = 7,            /* "wpa-mixed" */
+    AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE_MIXED = 8, /* "wpa-enterprise-mixed" */
+    AX_WIFI_SECURITY_MODE_WPA3_PERSONAL = 9,        /* "wpa3-personal" */
+    AX_WIFI_SECURITY_MODE_WPA3_ENTERPRISE = 10,     /* "wpa3-enterprise" */
+    AX_WIFI_SECURITY_MODE_WPA3_MIXED = 11,          /* "wpa3-mixed" */
+    AX_WIFI_SECURITY_MODE_WPA3_OPEN = 12,           /* "wpa3-open" */
+    AX_WIFI_SECURITY_MODE_WPA3_OWE = 13             /* "wpa3-owe" */
+};
+
+/* Ciphers ("<prefix>_encryption"). */
+enum {
+    AX_WIFI_ENCRYPTION_64_BITS = 0,  /* "64-bits" */
+    AX_WIFI_ENCRYPTION_128_BITS = 1, /* "128-bits" */
+    AX_WIFI_ENCRYPTION_AES = 2,      /* "aes" */
+    AX_WIFI_ENCRYPTION_TKIP = 3,     /* "tkip" */
+    AX_WIFI_ENCRYPTION_TKIP_AES = 4  /* "tkip+aes" */
+};
+
 /* Security mode ("<prefix>_security_mode"): 0 "disabled", 1 "wep", 2 "wpa-personal", 3 "wpa-enterprise",
    4 "wpa2-personal", 5 "wpa2-enterprise", 6 "radius", 7 "wpa-mixed", 8 "wpa-enterprise-mixed",
    9 "wpa3-personal", 10 "wpa3-enterprise", 11 "wpa3-mixed", 12 "wpa3-open", 13 "wpa3-owe".
