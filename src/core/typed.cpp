@@ -117,11 +117,11 @@ int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_
 }
 
 int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
-                                 int32_t value) noexcept {
+                                 int32_t value, const char *event) noexcept {
     if (prefix == nullptr) return AX_ERR_NULL_ARG;
     const char *word = enum_to_string(table, value);
     if (word == nullptr) return AX_ERR_INVALID;
-    return set_setting_with_prefix(ctx, prefix, name, word, "wifi_config_changed");
+    return set_setting_with_prefix(ctx, prefix, name, word, event);
 }
 
 }  // namespace ax

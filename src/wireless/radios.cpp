@@ -41,7 +41,7 @@ int get_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry
 }
 
 int set_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry *table, int32_t value) noexcept {
-    return set_setting_enum_with_prefix(ctx, radio_prefix(radio), name, table, value);
+    return set_setting_enum_with_prefix(ctx, radio_prefix(radio), name, table, value, kWifiConfigChanged);
 }
 
 int set_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, int value, const char *event) noexcept {

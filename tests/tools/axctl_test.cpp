@@ -71,8 +71,10 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
          {"ntpclient-restart"}},
         {"boolean on", {"SetLEDsEnabled", "1"}, {"GetLEDsEnabled"}, "enabled", "1", "true", {"led_ethernet_on"}},
         {"boolean off", {"SetLEDsEnabled", "0"}, {"GetLEDsEnabled"}, "enabled", "0", "false", {"led_ethernet_off"}},
-        {"enumeration", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode", "4", "4",
-         {"wifi_config_changed"}},
+        {"enumeration by number", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode",
+         "wpa2_personal", "\"wpa2_personal\"", {"wifi_config_changed"}},
+        {"enumeration by word", {"SetWiFiState", "0", "Disabled"}, {"GetWiFiState", "0"}, "state", "disabled",
+         "\"disabled\"", {"wifi_config_changed"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.kind);
@@ -153,6 +155,7 @@ TEST_F(Axctl, UsageErrorsExitWith64AndCallNothing) {
         {{"SetAutoAdjustDST", "-2147483649"}, "out of range for int32"},
         {{"SetAutoAdjustDST", ""}, "is not a number"},
         {{"SetAutoAdjustDST", "1.5"}, "is not a number"},
+        {{"SetWiFiState", "0", "sideways"}, "'sideways' is not a number nor one of down|up|disabled"},
         {{"SetAdminAuthDelayExpiration", "soon"}, "is not a number"},
         {{"SetPassPhraseGenWepKey", "nosuch=1"}, "AxWepKeys has no field 'nosuch'"},
         {{"SetPassPhraseGenWepKey", "passphrase=" + std::string(72, 'p')}, "longer than 71 characters"},

@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-/* One record of the user password file: a line "id:info"; info holds no white space. */
+/* One record of the user password file: a line 'id:info'; info holds no white space. */
 typedef struct AxUserPasswordInfo {
     int32_t id;
     char info[68];
@@ -67,7 +67,7 @@ AX_API int Ax_SetAdminAuthDelayExpiration(PXCTX *ctx, const long *expiration) AX
    set to null when no delay is set. 2 when the event cannot be read; 6 for a delay and a null *expiration. */
 AX_API int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, long **expiration) AX_NOEXCEPT;
 
-/* Clears the failed ZEST logins: posts event "zest_auth_failed_attempts" = "0". 4 when the post fails. */
+/* Clears the failed ZEST logins: posts event "zest_auth_failed_attempts" = '0'. 4 when the post fails. */
 AX_API int Ax_ResetZESTAuthFailedAttempts(PXCTX *ctx) AX_NOEXCEPT;
 
 /* Failed ZEST logins (event "zest_auth_failed_attempts"). 2 when the event cannot be read. */
@@ -100,7 +100,7 @@ AX_API int Ax_SetNodesNotificationSystemEnabled(PXCTX *ctx, int enabled) AX_NOEX
 /* Node notification system ("notification::enabled"). */
 AX_API int Ax_GetNodesNotificationSystemEnabled(PXCTX *ctx, bool *enabled) AX_NOEXCEPT;
 
-/* Replaces the user password file (path in "user_auth_file", mode 0600) with one "id:info" line per record,
+/* Replaces the user password file (path in "user_auth_file", mode 0600) with one 'id:info' line per record,
    then posts "file_sharing-restart". 2 no path; 11 a record whose info holds white space or fills its field
    (nothing written); 12 the file cannot be written; 4 the post failed. */
 AX_API int Ax_SaveUserPasswordInfo(PXCTX *ctx, const AxUserPasswordInfo *records, int count) AX_NOEXCEPT;

@@ -25,7 +25,7 @@ AX_API int Ax_GetDeviceCfg(PXCTX *ctx, AxDeviceCfg *cfg) AX_NOEXCEPT;
    checksum; changes nothing. 12 when it does not, also for an empty text. */
 AX_API int Ax_CheckDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) AX_NOEXCEPT;
 
-/* Checks backup_text as Ax_CheckDeviceCfg does; when it passes, posts "system_stop_no_syscfg_commit" = "1"
+/* Checks backup_text as Ax_CheckDeviceCfg does; when it passes, posts "system_stop_no_syscfg_commit" = '1'
    and runs "/sbin/reboot" 3 seconds later. 12, with nothing started, when the check fails (nothing posted)
    or the post fails; 12 also when "/sbin/reboot" cannot be started (after the post). */
 AX_API int Ax_SetDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) AX_NOEXCEPT;

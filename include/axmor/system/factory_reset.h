@@ -8,10 +8,10 @@
 extern "C" {
 #endif
 
-/* Saves the settings named in "/etc/persistence_settings" to "/var/config/pstcfg" ("$key=value" lines of at
+/* Saves the settings named in "/etc/persistence_settings" to "/var/config/pstcfg" ('$key=value' lines of at
    most 255 characters; a value that holds a line break, is longer than 127 characters or does not fit its
    line is left out and logged by key), clears "/var/config" except the paths in
-   "/var/config/files-to-keep.conf" (nothing without that list) and posts "system_stop_no_syscfg_commit" = "1".
+   "/var/config/files-to-keep.conf" (nothing without that list) and posts "system_stop_no_syscfg_commit" = '1'.
    Does not reboot. 12 for a null context (nothing changed), else 0. */
 AX_API int Ax_RestoreFactoryDefaults(PXCTX *ctx) AX_NOEXCEPT;
 

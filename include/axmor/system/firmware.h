@@ -84,11 +84,12 @@ AX_API int Ax_SetFirmwareAutoUpdateCheckInterval(PXCTX *ctx, int interval) AX_NO
 /* Automatic-update check interval ("fwup_periodic_checktime"). */
 AX_API int Ax_GetFirmwareAutoUpdateCheckInterval(PXCTX *ctx, int32_t *interval) AX_NOEXCEPT;
 
-/* Automatic-update policy ("fwup_autoupdate_flags": 0 stored as "1", 1 as "2", 2 as "0"). Posts
+/* Automatic-update policy ("fwup_autoupdate_flags"), policy: AX_FIRMWARE_AUTO_UPDATE_POLICY_*. Posts
    "fwup_autoupdate_flags" on change. 11 for another value (nothing written). */
 AX_API int Ax_SetFirmwareAutoUpdatePolicy(PXCTX *ctx, int policy) AX_NOEXCEPT;
 
-/* Automatic-update policy ("fwup_autoupdate_flags"), values as for the setter; -1 for another stored text. */
+/* Automatic-update policy ("fwup_autoupdate_flags"), policy: AX_FIRMWARE_AUTO_UPDATE_POLICY_*; -1 for
+   another stored text. */
 AX_API int Ax_GetFirmwareAutoUpdatePolicy(PXCTX *ctx, int *policy) AX_NOEXCEPT;
 
 /* User database supported ("usr_db_supported"), no event. */
@@ -121,30 +122,30 @@ AX_API int Ax_SetSharedPasswordEnabled(PXCTX *ctx, int enabled) AX_NOEXCEPT;
 /* Shared password ("shared_pwd"): true when greater than 0. */
 AX_API int Ax_GetSharedPasswordEnabled(PXCTX *ctx, bool *enabled) AX_NOEXCEPT;
 
-/* Update state from the event "fwup_state": "1" = 0, "3" = 1, "4" = 2, "5" = 3, "0" = 4, another text -1.
-   8 when the event cannot be read. */
+/* Update state from the event "fwup_state", state: AX_FIRMWARE_UPDATE_STATE_*, another text -1. 8 when the
+   event cannot be read. */
 AX_API int Ax_GetFirmwareUpdateStatus(PXCTX *ctx, int *state) AX_NOEXCEPT;
 
 /* Update progress from the event "fwup_progress"; 0 is stored when it cannot be read (8). */
 AX_API int Ax_GetFirmwareUpdateProgress(PXCTX *ctx, int32_t *progress) AX_NOEXCEPT;
 
-/* Cleanup state from the event "fwup_cleanup_status": "cleaning" = 0, "done" = 1, another text -1.
+/* Cleanup state from the event "fwup_cleanup_status", state: AX_FIRMWARE_CLEANUP_STATE_*, another text -1.
    2 for any read failure. */
 AX_API int Ax_GetFirmwareUpdateCleanupStatus(PXCTX *ctx, int *state) AX_NOEXCEPT;
 
 /* Starts "/usr/bin/fwup_cleanup" in the background. 12 when it cannot be started. */
 AX_API int Ax_StartFirmwareUpdateCleanup(void) AX_NOEXCEPT;
 
-/* Asks the update service to update now: posts "update_firmware_now" with "1" (mode 1) or "2" (mode 2).
+/* Asks the update service to update now: posts "update_firmware_now" with '1' (mode 1) or '2' (mode 2).
    11, with nothing posted, for another mode; 4 when the post fails. */
 AX_API int Ax_UpdateFirmwareNow(PXCTX *ctx, int mode) AX_NOEXCEPT;
 
 /* Checks that an image suits this model ("/usr/sbin/fwcc verify_kaltrix <image>"). 12 when it does not. */
 AX_API int Ax_CheckFirmwareModel(const char *image) AX_NOEXCEPT;
 
-/* Flashes an image into the inactive partition with "update" and switches "boot_part" to it (partition:
-   the active one, 1 or 2; another number asks fw_printenv). The image is removed once found, whatever the
-   outcome; the new firmware runs from the next boot. 12 on any failure, at once when another process is
+/* Flashes an image into the inactive partition with the tool "update" and switches the boot variable
+   "boot_part" to it (partition: the active one, 1 or 2; another number asks fw_printenv). The image is removed
+   once found, whatever the outcome; the new firmware runs from the next boot. 12 on any failure, at once when another process is
    flashing ("/tmp/.fw_upgrade_lock"), and when a fw_setenv fails after a good flash (the switch may then be
    incomplete). */
 AX_API int Ax_FirmwareUpgradeQCA(int partition, const char *image) AX_NOEXCEPT;

@@ -119,7 +119,7 @@ AX_API int Ax_GetFirmwareBuildDate(PXCTX *ctx, char *buf, size_t size) AX_NOEXCE
    value is then untouched); 6 for a null pointer. */
 AX_API int Ax_GetUpTime(uint32_t *seconds) AX_NOEXCEPT;
 
-/* True when event "lan-status" is "started" and event "zest-status" is "ready". 8 when an event cannot be read. */
+/* True when event "lan-status" is 'started' and event "zest-status" is 'ready'. 8 when an event cannot be read. */
 AX_API int Ax_IsDeviceReady(PXCTX *ctx, bool *ready) AX_NOEXCEPT;
 
 /* Managed devices from "/tmp/ManageDevs.list"; lines without column 2 or 3 are skipped. No context. A missing or

@@ -26,11 +26,10 @@ enum {
     AX_LOCALE_UNKNOWN = -1 /* "unknown" */
 };
 
-/* Interface language ("locale"), no event: 0 en-US, 1 ar-SA, 2 fr-FR, 3 fr-CA, 4 de-DE, 5 es-ES, 6 it-IT,
-   7 pl-PL, 8 sv-SE, 9 tr-TR, 10 pt-PT, 11 nl-NL, 12 ru-RU, -1 unknown. 11 for another value (nothing written). */
+/* Interface language ("locale"), locale: AX_LOCALE_*, no event. 11 for another value (nothing written). */
 AX_API int Ax_SetLocale(PXCTX *ctx, int locale) AX_NOEXCEPT;
 
-/* Interface language ("locale"), values as for Ax_SetLocale; -1 for a stored word not in the list. */
+/* Interface language ("locale"), locale: AX_LOCALE_*; -1 also for a stored word not in the list. */
 AX_API int Ax_GetLocale(PXCTX *ctx, int *locale) AX_NOEXCEPT;
 
 /* Time zone ("TZ"). Posts "ntpclient-restart" on change. */
@@ -51,8 +50,8 @@ AX_API int Ax_SetLEDsEnabled(PXCTX *ctx, int enabled) AX_NOEXCEPT;
 /* Rear-port LEDs on ("led_ui_rearport"). */
 AX_API int Ax_GetLEDsEnabled(PXCTX *ctx, bool *enabled) AX_NOEXCEPT;
 
-/* System and firewall logging ("fw_log_level" with "firewall-restart"; "log_level" 2 or 1 with "syslog-restart",
-   each on change); posts "dhcp_server-restart" when the log level changed. */
+/* System and firewall logging ("fw_log_level"; "log_level" 2 or 1). Posts "firewall-restart" when
+   "fw_log_level" changes. Posts "syslog-restart", then "dhcp_server-restart", when "log_level" changes. */
 AX_API int Ax_SetLoggingEnabled(PXCTX *ctx, int enabled) AX_NOEXCEPT;
 
 /* True when "fw_log_level" is nonzero and "log_level" is above 1. */
@@ -70,7 +69,7 @@ AX_API int Ax_SetDeviceNotificationEnabled(PXCTX *ctx, int enabled) AX_NOEXCEPT;
 /* Device notifications ("device_notification_enabled"). */
 AX_API int Ax_GetDeviceNotificationEnabled(PXCTX *ctx, bool *enabled) AX_NOEXCEPT;
 
-/* Remote access to the web interface ("ui::remote_disabled", stored inverted: "0" enabled, "1" disabled).
+/* Remote access to the web interface ("ui::remote_disabled", stored inverted: '0' enabled, '1' disabled).
    Posts "httpd-restart" on change. */
 AX_API int Ax_SetRemoteUIEnabled(PXCTX *ctx, int enabled) AX_NOEXCEPT;
 
@@ -115,7 +114,7 @@ AX_API int Ax_GetUserAcceptsWiFiIsUnsecure(PXCTX *ctx, bool *accepts) AX_NOEXCEP
 /* Asks for a soft SKU change: posts "soft_sku_changing" with the product text. 4 when the post fails. */
 AX_API int Ax_SetSoftSKUByProduct(PXCTX *ctx, const char *product) AX_NOEXCEPT;
 
-/* Reboots the router: posts "system-restart", then "router_status" = "REBOOT". 4 when a post fails. */
+/* Reboots the router: posts "system-restart", then "router_status" = 'REBOOT'. 4 when a post fails. */
 AX_API int Ax_SystemReboot(PXCTX *ctx) AX_NOEXCEPT;
 
 /* OpenVPN is not supported: always false. */

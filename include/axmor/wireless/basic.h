@@ -72,12 +72,12 @@ AX_API int Ax_SetWiFiSSIDBroadcast(PXCTX *ctx, uint32_t radio, int broadcast) AX
 /* SSID broadcast, 1 broadcast, 0 hidden ("<prefix>_ssid_broadcast"; radio 4: "guest_ssid_broadcast"). */
 AX_API int Ax_GetWiFiSSIDBroadcast(PXCTX *ctx, uint32_t radio, int32_t *broadcast) AX_NOEXCEPT;
 
-/* Radio state ("<prefix>_state"): 0 "down", 1 "up", 2 "disabled". Posts "wifi_config_changed" on change.
-   11 for another value. */
+/* Radio state ("<prefix>_state"), state: AX_WIFI_STATE_*. Posts "wifi_config_changed" on change. 11 for
+   another value. */
 AX_API int Ax_SetWiFiState(PXCTX *ctx, uint32_t radio, int state) AX_NOEXCEPT;
 
-/* Radio state ("<prefix>_state"): 0 down, 1 up, 2 disabled, -1 unknown. Radios 4 and 5: live, from the event
-   "wl0_guest_status" / "wl1_guest_status" ("up" or "down"); 2 when it cannot be read, 11 for any other text. */
+/* Radio state ("<prefix>_state"), state: AX_WIFI_STATE_*, -1 unknown. Radios 4 and 5: live, from the event
+   "wl0_guest_status" / "wl1_guest_status" ('up' or 'down'); 2 when it cannot be read, 11 for any other text. */
 AX_API int Ax_GetWiFiState(PXCTX *ctx, uint32_t radio, int *state) AX_NOEXCEPT;
 
 /* Channel, 0 automatic selection ("<prefix>_channel"). Posts "wifi_config_changed" on change. */
@@ -86,36 +86,35 @@ AX_API int Ax_SetWiFiChannel(PXCTX *ctx, uint32_t radio, int channel) AX_NOEXCEP
 /* Channel, 0 automatic selection ("<prefix>_channel"). */
 AX_API int Ax_GetWiFiChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) AX_NOEXCEPT;
 
-/* Channel width ("<prefix>_radio_band"): 0 "auto", 1 "standard", 2 "wide", 3 "wide80", 4 "wide160c",
-   5 "wide160nc". Posts "wifi_config_changed" on change. 11 for another value. */
+/* Channel width ("<prefix>_radio_band"), width: AX_WIFI_CHANNEL_WIDTH_*. Posts "wifi_config_changed" on
+   change. 11 for another value. */
 AX_API int Ax_SetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int width) AX_NOEXCEPT;
 
-/* Channel width ("<prefix>_radio_band"): 0 auto ... 5 wide160nc as for the setter, -1 unknown. */
+/* Channel width ("<prefix>_radio_band"), width: AX_WIFI_CHANNEL_WIDTH_*, -1 unknown. */
 AX_API int Ax_GetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int *width) AX_NOEXCEPT;
 
-/* Sideband ("<prefix>_sideband"): 0 "lower", 1 "upper", 2 "auto". Posts "wifi_config_changed" on change.
+/* Sideband ("<prefix>_sideband"), sideband: AX_WIFI_SIDEBAND_*. Posts "wifi_config_changed" on change.
    11 for another value. */
 AX_API int Ax_SetWiFiSideBand(PXCTX *ctx, uint32_t radio, int sideband) AX_NOEXCEPT;
 
-/* Sideband ("<prefix>_sideband"): 0 lower, 1 upper, 2 auto, -1 unknown. */
+/* Sideband ("<prefix>_sideband"), sideband: AX_WIFI_SIDEBAND_*, -1 unknown. */
 AX_API int Ax_GetWiFiSideBand(PXCTX *ctx, uint32_t radio, int *sideband) AX_NOEXCEPT;
 
-/* Network mode ("<prefix>_network_mode"): 1 "11b", 2 "11g", 3 "11a", 4 "11n", 5 "11ac", 6 "11ax", 7 "11b 11g",
-   8 "11b 11n", 9 "11g 11n", 10 "11b 11g 11n", 11 "11a 11n", 12 "11a 11n 11ac", 13 "11a 11n 11ac 11ax",
-   14 "11b 11g 11n 11ac", 15 "11b 11g 11n 11ax", 16 "mixed", 17 "disabled". Posts "wifi_config_changed" on
+/* Network mode ("<prefix>_network_mode"), mode: AX_WIFI_NETWORK_MODE_*. Posts "wifi_config_changed" on
    change. 11 for another value. */
 AX_API int Ax_SetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int mode) AX_NOEXCEPT;
 
-/* Network mode ("<prefix>_network_mode"): 1 ... 17 as for the setter, -1 unknown. */
+/* Network mode ("<prefix>_network_mode"), mode: AX_WIFI_NETWORK_MODE_*, -1 unknown. */
 AX_API int Ax_GetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXCEPT;
 
-/* Network modes the radio supports ("<prefix>_network_modes", compact words such as "11bgn" separated by
-   commas), as network mode values; a word that is no mode leaves its slot as it was but uses it.
+/* Network modes the radio supports ("<prefix>_network_modes", compact words such as '11bgn' separated by
+   commas), modes: AX_WIFI_NETWORK_MODE_*; a word that is no mode leaves its slot as it was but uses it.
    *count: the array's room in, the number of slots used out. */
 AX_API int Ax_GetWiFiNetworkModes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) AX_NOEXCEPT;
 
-/* Factory mixed mode ("<prefix>_default_mixed_mode") as a network mode value 7 ... 16; 0 when it is missing,
-   unreadable or a single generation, also for an index outside the radio list: returns 0 (6 for a null mode). */
+/* Factory mixed mode ("<prefix>_default_mixed_mode"), mode: AX_WIFI_NETWORK_MODE_* from 11B_11G to MIXED;
+   0 when it is missing, unreadable or a single generation, also for an index outside the radio list: returns 0
+   (6 for a null mode). */
 AX_API int Ax_GetWiFiDefaultMixedMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXCEPT;
 
 /* Free description ("<prefix>_description"). Posts "wifi_config_changed" on change. */
@@ -128,7 +127,7 @@ AX_API int Ax_GetWiFiDescription(PXCTX *ctx, uint32_t radio, char *buf, size_t s
    without a read. */
 AX_API int Ax_GetWiFiCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) AX_NOEXCEPT;
 
-/* Channel the radio really uses, live from the driver ("iwlist <interface> channel", its "Current" line);
+/* Channel the radio really uses, live from the driver ("iwlist <interface> channel", its 'Current' line);
    0 when the driver tells none or cannot be asked. */
 AX_API int Ax_GetWiFiEXACTCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) AX_NOEXCEPT;
 
@@ -146,14 +145,14 @@ AX_API int Ax_SetAutoChannelStart(PXCTX *ctx) AX_NOEXCEPT;
 /* State of the wireless service, the text of the event "wifi-status". 2 when it cannot be read. */
 AX_API int Ax_GetWifiStatus(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Maximum bit rate in Mbit/s for a chip type (see Ax_GetWiFiChipType): spatial streams, live from the driver
-   ("cfg80211tool <interface> get_nss"), times the rate per stream: radio 0 287 with chip 3 ("11ax"), else 150;
-   radios 1 and 2 600 with chip 3, else 433; 0 for the other radios. 12 when the tool cannot be run, 2 when it
+/* Maximum bit rate in Mbit/s for a chip type, chip: AX_WIFI_CHIP_TYPE_*: spatial streams, live from the
+   driver ("cfg80211tool <interface> get_nss"), times the rate per stream: radio 0 287 with 11AX, else 150;
+   radios 1 and 2 600 with 11AX, else 433; 0 for the other radios. 12 when the tool cannot be run, 2 when it
    prints nothing. */
 AX_API int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) AX_NOEXCEPT;
 
-/* Channel width in use, live from the driver ("cfg80211tool <interface> get_mode"): 4 "160", 3 "80", 2 "40",
-   1 "20" (values of Ax_GetWiFiChannelWidth), 0 none of them. 12 when the tool cannot be run, 2 when it prints
+/* Channel width in use, live from the driver ("cfg80211tool <interface> get_mode"), width:
+   AX_WIFI_CHANNEL_WIDTH_*: WIDE160C for '160', WIDE80 for '80', WIDE for '40', STANDARD for '20', 0 none of them. 12 when the tool cannot be run, 2 when it prints
    nothing. */
 AX_API int Ax_GetCurrentChannelBandwidth(PXCTX *ctx, uint32_t radio, int *width) AX_NOEXCEPT;
 

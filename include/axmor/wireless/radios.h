@@ -34,7 +34,7 @@ enum {
 /* Number of radios ("radio_num"). */
 AX_API int Ax_GetWiFiRadioCount(PXCTX *ctx, int32_t *count) AX_NOEXCEPT;
 
-/* Radios a client may configure ("configurable_wl_ifs"), as radio indices, -1 for a word that names no radio.
+/* Radios a client may configure ("configurable_wl_ifs"), radios: AX_RADIO_*, -1 for a word that names no radio.
    *count: the array's room in, the number stored out. */
 AX_API int Ax_GetWiFiDevices(PXCTX *ctx, int32_t *radios, int32_t *count) AX_NOEXCEPT;
 
@@ -45,10 +45,10 @@ AX_API int Ax_GetWiFiPhysicalInterfaceName(PXCTX *ctx, uint32_t radio, char *buf
    nonzero ("<prefix>_guest_vap"). */
 AX_API int Ax_GetWiFiVirtualAPName(PXCTX *ctx, uint32_t radio, int guest, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Chip generation ("<prefix>_chip"): 1 "11n", 2 "11ac", 3 "11ax", -1 another word; 0 when it cannot be read. */
+/* Chip generation ("<prefix>_chip"), chip: AX_WIFI_CHIP_TYPE_*, -1 another word; 0 when it cannot be read. */
 AX_API int Ax_GetWiFiChipType(PXCTX *ctx, uint32_t radio, int *chip) AX_NOEXCEPT;
 
-/* Hardware address of the radio's interface, "xx:xx:xx:xx:xx:xx\n" cut to the size; the buffer keeps its text
+/* Hardware address of the radio's interface, 'xx:xx:xx:xx:xx:xx\n' cut to the size; the buffer keeps its text
    when the interface has no address. Status of the interface-name read. */
 AX_API int Ax_GetWiFiBSSID(PXCTX *ctx, uint32_t radio, char *buf, size_t size) AX_NOEXCEPT;
 

@@ -35,21 +35,19 @@ enum {
     AX_WIFI_ENCRYPTION_TKIP_AES = 4  /* "tkip+aes" */
 };
 
-/* Security mode ("<prefix>_security_mode"): 0 "disabled", 1 "wep", 2 "wpa-personal", 3 "wpa-enterprise",
-   4 "wpa2-personal", 5 "wpa2-enterprise", 6 "radius", 7 "wpa-mixed", 8 "wpa-enterprise-mixed",
-   9 "wpa3-personal", 10 "wpa3-enterprise", 11 "wpa3-mixed", 12 "wpa3-open", 13 "wpa3-owe".
-   Posts "wifi_config_changed" on change. 11 for another value. */
+/* Security mode ("<prefix>_security_mode"), mode: AX_WIFI_SECURITY_MODE_*. Posts "wifi_config_changed" on
+   change. 11 for another value. */
 AX_API int Ax_SetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int mode) AX_NOEXCEPT;
 
-/* Security mode ("<prefix>_security_mode"): 0 ... 13 as for the setter, -1 unknown. */
+/* Security mode ("<prefix>_security_mode"), mode: AX_WIFI_SECURITY_MODE_*, -1 unknown. */
 AX_API int Ax_GetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXCEPT;
 
-/* Security modes the radio supports ("<prefix>_supported_sec_types", words separated by spaces; "none" gives 0).
-   *count: the array's room in, the number stored out. 11, with a count of 0, for a word that is no mode. */
+/* Security modes the radio supports ("<prefix>_supported_sec_types", words separated by spaces), modes:
+   AX_WIFI_SECURITY_MODE_*; 'none' gives DISABLED. *count: the array's room in, the number stored out. 11, with a count of 0, for a word that is no mode. */
 AX_API int Ax_GetWiFiSecurityModesSupported(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) AX_NOEXCEPT;
 
-/* Security modes the radio supports ("<prefix>_supported_sec_types"), -1 for a word that is no mode ("none"
-   included). *count: the array's room in, the number stored out. */
+/* Security modes the radio supports ("<prefix>_supported_sec_types"), modes: AX_WIFI_SECURITY_MODE_*, -1 for
+   a word that is no mode ('none' included). *count: the array's room in, the number stored out. */
 AX_API int Ax_GetWiFiSupportedSecurityTypes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) AX_NOEXCEPT;
 
 /* Pass phrase ("<prefix>_passphrase"; radio 4: "guest_password", radio 5: "wl1_guest_password"). Never logged.
@@ -59,11 +57,11 @@ AX_API int Ax_SetWiFiSecurityPassphrase(PXCTX *ctx, uint32_t radio, const char *
 /* Pass phrase ("<prefix>_passphrase"; radio 4: "guest_password", radio 5: "wl1_guest_password"). */
 AX_API int Ax_GetWiFiSecurityPassphrase(PXCTX *ctx, uint32_t radio, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Cipher ("<prefix>_encryption"): 0 "64-bits", 1 "128-bits", 2 "aes", 3 "tkip", 4 "tkip+aes".
-   Posts "wifi_config_changed" on change. 11 for another value. */
+/* Cipher ("<prefix>_encryption"), cipher: AX_WIFI_ENCRYPTION_*. Posts "wifi_config_changed" on change. 11 for
+   another value. */
 AX_API int Ax_SetWiFiEncryption(PXCTX *ctx, uint32_t radio, int cipher) AX_NOEXCEPT;
 
-/* Cipher ("<prefix>_encryption"): 0 ... 4 as for the setter, -1 unknown. */
+/* Cipher ("<prefix>_encryption"), cipher: AX_WIFI_ENCRYPTION_*, -1 unknown. */
 AX_API int Ax_GetWiFiEncryption(PXCTX *ctx, uint32_t radio, int *cipher) AX_NOEXCEPT;
 
 /* Number of the WEP key used for sending ("<prefix>_tx_key"). Posts "wifi_config_changed" on change. */
@@ -72,7 +70,7 @@ AX_API int Ax_SetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int key) AX_NOEXC
 /* Number of the WEP key used for sending ("<prefix>_tx_key"). */
 AX_API int Ax_GetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int32_t *key) AX_NOEXCEPT;
 
-/* WEP key ("<prefix>_key_<key>", the key number in decimal as given: radio 0 key 3 is "wl0_key_3"). Never
+/* WEP key ("<prefix>_key_<key>", the key number in decimal as given: radio 0 key 3 is 'wl0_key_3'). Never
    logged. Posts "wifi_config_changed" on change. */
 AX_API int Ax_SetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, const char *text) AX_NOEXCEPT;
 
@@ -104,19 +102,19 @@ AX_API int Ax_SetWiFiSecurityRadiusSecretKey(PXCTX *ctx, uint32_t radio, const c
 /* RADIUS shared secret ("<prefix>_radius_secret_key"). */
 AX_API int Ax_GetWiFiSecurityRadiusSecretKey(PXCTX *ctx, uint32_t radio, char *buf, size_t size) AX_NOEXCEPT;
 
-/* Protected management frames ("<prefix>_pmf"): 1 stores "enabled", any other value "disabled".
+/* Protected management frames ("<prefix>_pmf"): 1 stores 'enabled', any other value 'disabled'.
    Posts "wifi_config_changed" on change. */
 AX_API int Ax_SetWiFiPMF(PXCTX *ctx, uint32_t radio, int enabled) AX_NOEXCEPT;
 
-/* Protected management frames ("<prefix>_pmf"): 1 when it is "enabled" in any case, else 0 (also on failure). */
+/* Protected management frames ("<prefix>_pmf"): 1 when it is 'enabled' in any case, else 0 (also on failure). */
 AX_API int Ax_GetWiFiPMF(PXCTX *ctx, uint32_t radio, bool *enabled) AX_NOEXCEPT;
 
 /* Whether remote management may read the wireless secrets: posts the event "tr69::expose_wifi_security" with
-   "yes" for a nonzero flag, else "no". 4 when the post fails. */
+   'yes' for a nonzero flag, else 'no'. 4 when the post fails. */
 AX_API int Ax_SetWiFiSecurityExposeMode(PXCTX *ctx, int expose) AX_NOEXCEPT;
 
 /* Whether remote management may read the wireless secrets: 1 when the event "tr69::expose_wifi_security" is
-   "yes", else 0 (also on failure). 8 when the event cannot be read. */
+   'yes', else 0 (also on failure). 8 when the event cannot be read. */
 AX_API int Ax_GetWiFiSecurityExposeMode(PXCTX *ctx, bool *expose) AX_NOEXCEPT;
 
 /* Four 40-bit WEP keys derived from a pass phrase by Ax_SetPassPhraseGenWepKey. caller_data is the caller's own
