@@ -236,6 +236,7 @@ TEST_F(Axctl, FunctionIsNamedWithOrWithoutPrefixAndSizeCutsTextOut) {
     EXPECT_EQ(axctl({"GetAxmorAPIVersionStr"}).out, "Axmor API, Version 1.0.0\n");
     EXPECT_EQ(axctl({"--size", "10", "GetAxmorAPIVersionStr"}).out, "Axmor API\n");
     EXPECT_EQ(axctl({"GetAxmorAPIVersion"}).out, "major=1\nminor=0\npatch=0\n");
+    EXPECT_EQ(axctl({"--version"}).out, "axctl 1.0.0\n");
 }
 
 TEST_F(Axctl, RecordsArePrintedAndGivenByFieldName) {
@@ -299,6 +300,30 @@ TEST_F(Axctl, EventsPrintsTheJournalAndWatchFollowsIt) {
     const Finished done = watch.finish();
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "");
+}
+
+// A store whose posts leave no journal to read (here: events.log leads nowhere) is said so, once a run.
+TEST_F(Axctl, StoreWithoutAJournalIsToldOnceAndTheCallsGoOn) {
+    fs::create_symlink("/dev/null", store + "/events.log");
+    const std::string notice =
+        "axctl: the store in " + store + " keeps no event journal (events.log): posted events are not shown\n";
+    const Finished set = axctl({"SetHostname", "quiet-router"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(set.err, notice);
+    EXPECT_EQ(get("hostname"), "quiet-router");
+
+    const Finished batch = axctl({"batch"}, "SetHostname a\nSetTimeZone CET\nGetHostname\n");
+    EXPECT_EQ(batch.status, 0);
+    EXPECT_EQ(batch.out, "a\n");
+    EXPECT_EQ(batch.err, notice);
+
+    EXPECT_EQ(axctl({"GetHostname"}).err, "");  // a call that posts nothing has nothing to miss
+    EXPECT_EQ(axctl({"--quiet", "SetHostname", "b"}).err, "");
+    const Finished events = axctl({"events"});
+    EXPECT_EQ(events.status, 0);
+    EXPECT_EQ(events.out, "");
+    EXPECT_EQ(events.err, notice);
 }
 
 TEST_F(Axctl, WatchShowsOnlyNewPostsUnlessFromStart) {
