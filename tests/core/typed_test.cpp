@@ -154,7 +154,8 @@ TEST_F(Typed, EnumerationWritesStoreTheWordOrRefuseAValueOutsideTheTable) {
     EXPECT_EQ(ax::set_setting_enum(ctx, "wifi_bridge::band", kBands, 3, "wifi_bridge_config_changed"), AX_ERR_INVALID);
     EXPECT_EQ(ax::set_setting_enum(ctx, "wifi_bridge::band", kBands, -1, nullptr), AX_ERR_INVALID);
     EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, "wl1", "band", kBands, 3, "wifi_config_changed"), AX_ERR_INVALID);
-    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, nullptr, "band", kBands, 1, "wifi_config_changed"), AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, nullptr, "band", kBands, 1, "wifi_config_changed"),
+              AX_ERR_NULL_ARG);
     EXPECT_EQ(get("wifi_bridge::band"), "6GHz");
     EXPECT_EQ(get("wl1_band"), "5GHz");
     EXPECT_TRUE(events().empty());

@@ -145,9 +145,9 @@ AX_API int Ax_CheckFirmwareModel(const char *image) AX_NOEXCEPT;
 
 /* Flashes an image into the inactive partition with the tool "update" and switches the boot variable
    "boot_part" to it (partition: the active one, 1 or 2; another number asks fw_printenv). The image is removed
-   once found, whatever the outcome; the new firmware runs from the next boot. 12 on any failure, at once when another process is
-   flashing ("/tmp/.fw_upgrade_lock"), and when a fw_setenv fails after a good flash (the switch may then be
-   incomplete). */
+   once found, whatever the outcome; the new firmware runs from the next boot. 12 on any failure, at once when
+   another process is flashing ("/tmp/.fw_upgrade_lock"), and when a fw_setenv fails after a good flash (the
+   switch may then be incomplete). */
 AX_API int Ax_FirmwareUpgradeQCA(int partition, const char *image) AX_NOEXCEPT;
 
 #ifdef __cplusplus

@@ -152,8 +152,8 @@ AX_API int Ax_GetWifiStatus(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
 AX_API int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) AX_NOEXCEPT;
 
 /* Channel width in use, live from the driver ("cfg80211tool <interface> get_mode"), width:
-   AX_WIFI_CHANNEL_WIDTH_*: WIDE160C for '160', WIDE80 for '80', WIDE for '40', STANDARD for '20', 0 none of them. 12 when the tool cannot be run, 2 when it prints
-   nothing. */
+   AX_WIFI_CHANNEL_WIDTH_*: WIDE160C for '160', WIDE80 for '80', WIDE for '40', STANDARD for '20', 0 none of
+   them. 12 when the tool cannot be run, 2 when it prints nothing. */
 AX_API int Ax_GetCurrentChannelBandwidth(PXCTX *ctx, uint32_t radio, int *width) AX_NOEXCEPT;
 
 #ifdef __cplusplus

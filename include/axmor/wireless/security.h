@@ -43,7 +43,8 @@ AX_API int Ax_SetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int mode) AX_NOEXC
 AX_API int Ax_GetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int *mode) AX_NOEXCEPT;
 
 /* Security modes the radio supports ("<prefix>_supported_sec_types", words separated by spaces), modes:
-   AX_WIFI_SECURITY_MODE_*; 'none' gives DISABLED. *count: the array's room in, the number stored out. 11, with a count of 0, for a word that is no mode. */
+   AX_WIFI_SECURITY_MODE_*; 'none' gives DISABLED. *count: the array's room in, the number stored out. 11,
+   with a count of 0, for a word that is no mode. */
 AX_API int Ax_GetWiFiSecurityModesSupported(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) AX_NOEXCEPT;
 
 /* Security modes the radio supports ("<prefix>_supported_sec_types"), modes: AX_WIFI_SECURITY_MODE_*, -1 for
