@@ -2,6 +2,7 @@
 #ifndef AXMOR_H
 #define AXMOR_H
 
+#include "axmor/version.h"
 #include "axmor/core.h"
 #include "axmor/system.h"
 #include "axmor/wireless.h"

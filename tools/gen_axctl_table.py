@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Generates axctl's table from the public headers: every exported function with its help comment, its
+"""Generates axctl's table from the public headers: every exported function with its reference comment, its
 parameters classified by how the command line converts them, a call thunk, the records with their fields,
-and the status names. Exits non-zero, naming the header line, when a declaration has a shape it cannot
-handle, so that no function is ever silently missing from axctl."""
+the vocabularies of the enumerations and the status names; and, when asked, the manifest of what each
+comment names (keys, events, vocabularies) for the check against the sources. Exits non-zero, naming the
+header line, when a declaration has a shape it cannot handle or lacks its reference comment, so that no
+function is ever silently missing from axctl or undocumented."""
 
 import argparse
+import json
+import os
 import re
 import sys
 
@@ -238,11 +242,25 @@ class Header:
         self.record_order = []
         self.aliases = {}     # typedef name -> Decl of the aliased scalar, or 'enum'
         self.statuses = []    # enumerator names of the status codes
+        self.vocabularies = []  # one list of enumerator names per enumeration of named values
+
+
+def header_files(paths):
+    """The headers named, and every header under a folder named, in a stable order."""
+    files = []
+    for path in paths:
+        if not os.path.isdir(path):
+            files.append(path)
+            continue
+        for top, dirs, names in os.walk(path):
+            dirs.sort()
+            files.extend(os.path.join(top, n) for n in sorted(names) if n.endswith('.h'))
+    return files
 
 
 def parse_headers(paths):
     h = Header()
-    for path in paths:
+    for path in header_files(paths):
         with open(path, encoding='utf-8') as f:
             text = f.read()
         parse_header(h, tokenize(text, path), path)
@@ -395,11 +413,11 @@ def parse_enum(h, toks, where):
 
 
 def collect_enumerators(h, toks):
-    for part in split_commas(toks):
-        if part and part[0].kind == 'ident':
-            name = part[0].value
-            if name == 'AX_OK' or name.startswith('AX_ERR_'):
-                h.statuses.append(name)
+    names = [part[0].value for part in split_commas(toks) if part and part[0].kind == 'ident']
+    if any(n == 'AX_OK' or n.startswith('AX_ERR_') for n in names):
+        h.statuses.extend(names)
+    elif names:
+        h.vocabularies.append(names)
 
 
 # ---- classification of the parameters
@@ -407,6 +425,7 @@ def collect_enumerators(h, toks):
 class Param:
     def __init__(self, decl, kind, elem=None, ctype=None, partner=-1):
         self.decl, self.kind, self.elem, self.ctype, self.partner = decl, kind, elem, ctype, partner
+        self.vocabulary = None  # the prefix of the named values it takes
         # elem: 'scalar', 'record', 'text' (a fixed text char[N]) or None
         # ctype: the C type of the value or of one element, as the thunk spells it
 
@@ -587,6 +606,103 @@ def thunk_argument(p, index):
     return f'a.ptr<{p.ctype}>({index})'   # ScalarOut, RecordIn, RecordOut, ArrayIn, ArrayOut
 
 
+# ---- reference comments
+
+# What a reference comment names. Double quotes name things: setting keys, events, files, commands; a value
+# text is written in single quotes. A quoted name is an event posted after the word "posts" (up to the end of
+# the sentence or a word that starts a condition), an event read after the word "event", a file, tool or
+# boot variable after one of those words, and otherwise a setting key, unless it is a path or a command line.
+# "param: AX_PREFIX_*" says that a parameter takes the named values of the enumeration of that prefix.
+COMMENT_TOKEN_RE = re.compile(r"""
+      (?P<name>"[^"\n]*")
+    | (?P<value>'[^'\n]*')
+    | (?P<vocabulary>(?P<param>[a-z_][a-z0-9_]*):\s+(?P<prefix>AX_[A-Z0-9_]*)\*)
+    | (?P<number>[0-9][0-9.]*[0-9]|[0-9])
+    | (?P<word>[A-Za-z_][A-Za-z0-9_-]*)
+    | (?P<stop>[.;:])
+    | (?P<other>\S)
+""", re.X)
+CONDITION_WORDS = {'on', 'when', 'unless', 'if', 'with', 'once', 'after', 'before'}
+JOINING = {'and', 'or', 'then', ',', '/'}
+OTHER_MARKERS = {'file', 'files', 'tool', 'tools', 'command', 'script', 'variable', 'variables'}
+
+
+class Reference:
+    def __init__(self):
+        self.keys, self.posts, self.reads, self.vocabularies = [], [], [], {}
+
+
+def read_reference(doc):
+    ref, state = Reference(), None
+    for m in COMMENT_TOKEN_RE.finditer(doc):
+        kind, text = m.lastgroup, m.group()
+        if kind == 'vocabulary':
+            ref.vocabularies[m.group('param')] = m.group('prefix')
+            state = None
+        elif kind == 'name':
+            name = text[1:-1]
+            if name.startswith('/') or ' ' in name or not name or state == 'other':
+                target = None
+            elif state == 'post':
+                target = ref.posts
+            elif state == 'read':
+                target = ref.reads
+            else:
+                target = ref.keys
+            if target is not None and name not in target:
+                target.append(name)
+        elif kind == 'word':
+            word = text.lower()
+            if word == 'posts':
+                state = 'post'
+            elif state == 'post':
+                if word in CONDITION_WORDS:
+                    state = None
+            elif word in ('event', 'events'):
+                state = 'read'
+            elif word in OTHER_MARKERS:
+                state = 'other'
+            elif word not in JOINING:
+                state = None
+        elif kind == 'stop':
+            state = None
+        elif kind in ('number', 'value') or text not in JOINING:
+            if state != 'post':
+                state = None
+    return ref
+
+
+def vocabulary_of(h, prefix, where):
+    """The enumerators that prefix selects: all of one enumeration and none of another."""
+    blocks = [b for b in h.vocabularies if any(n.startswith(prefix) for n in b)]
+    if not prefix.endswith('_') or len(blocks) != 1 or not all(n.startswith(prefix) for n in blocks[0]):
+        raise GenError(f"{where}: '{prefix}*' does not name one enumeration of named values")
+    return blocks[0]
+
+
+def check_reference(h, types, fname, doc, params, where):
+    if not doc:
+        raise GenError(f"{where}: {fname} has no reference comment above it")
+    ref = read_reference(doc)
+    if re.search(r'\bposts\b', doc, re.I) and not ref.posts:
+        raise GenError(f"{where}: {fname}: its comment says it posts, but names no event in double quotes")
+    by_name = {p.decl.name: p for p in params}
+    for param, prefix in ref.vocabularies.items():
+        p = by_name.get(param)
+        if p is None:
+            raise GenError(f"{where}: {fname}: the comment gives values to '{param}', which is no parameter")
+        vocabulary_of(h, prefix, where)
+        if p.elem != 'scalar' or not types.is_integer(p.ctype.replace('const ', '')) or \
+                p.kind not in ('ScalarIn', 'ScalarOut', 'ArrayIn', 'ArrayOut'):
+            raise GenError(f"{where}: {fname}: '{param}' takes no enumeration value ({p.decl.type_text()})")
+        p.vocabulary = prefix
+    return ref
+
+
+def vocabulary_var(prefix):
+    return f'kVocabulary_{prefix}'
+
+
 # ---- output
 
 def cstr(text):
@@ -649,15 +765,18 @@ def param_entry(p):
         size = f'sizeof(char[{d.pointee_dim}])'
     else:
         size = '0'
+    vocabulary = f'&{vocabulary_var(p.vocabulary)}' if p.vocabulary else 'nullptr'
     return (f'{{{cstr(d.name)}, {cstr(d.type_text())}, ParamKind::{p.kind}, FieldKind::{elem}, {scalar}, '
-            f'{record}, {size}, {p.partner}}}')
+            f'{record}, {size}, {p.partner}, {vocabulary}}}')
 
 
-def generate(h, include):
+def generate(h, include, manifest=None):
     if not h.functions:
         raise GenError('no exported function found in the headers')
     if not h.statuses:
         raise GenError('no status codes (AX_OK, AX_ERR_...) found in the headers')
+    if manifest is not None:
+        manifest['enumerations'] = h.vocabularies
     types = Types(h)
     out = ['// Generated by tools/gen_axctl_table.py from the public headers. Do not edit.',
            f'#include <{include}>', '', '#include <cstddef>', '#include <iterator>', '#include <type_traits>', '',
@@ -676,24 +795,39 @@ def generate(h, include):
         out.append('')
 
     seen = {}
-    entries = []
     for fname, doc, decls, where in h.functions:
         if fname in seen:
             raise GenError(f"{where}: {fname} is already declared at {seen[fname]}")
         seen[fname] = where
+    entries, tables, used = [], [], {}
+    for fname, doc, decls, where in h.functions:
         params = classify(types, fname, decls, where)
+        ref = check_reference(h, types, fname, doc, params, where)
+        for prefix in ref.vocabularies.values():
+            used[prefix] = vocabulary_of(h, prefix, where)
+        if manifest is not None:
+            manifest['functions'].append({'function': fname, 'where': where, 'keys': ref.keys,
+                                          'posts': ref.posts, 'reads': ref.reads,
+                                          'vocabularies': ref.vocabularies})
         pname = f'kParams_{fname}'
         if params:
-            out.append(f'const Param {pname}[] = {{')
-            for p in params:
-                out.append('    ' + param_entry(p) + ',')
-            out.append('};')
+            tables.append(f'const Param {pname}[] = {{')
+            tables.extend('    ' + param_entry(p) + ',' for p in params)
+            tables.append('};')
         args = ', '.join(thunk_argument(p, k) for k, p in enumerate(params))
         flags = ' | '.join(f for f, on in (('kStoreResult', fname in STORE_RESULT),
-                                            ('kReleasesContext', fname in RELEASES_CONTEXT)) if on) or '0'
+                                            ('kReleasesContext', fname in RELEASES_CONTEXT),
+                                            ('kPosts', bool(ref.posts))) if on) or '0'
         thunk = f'[](Args &{"a" if params else ""}) {{ return {fname}({args}); }}'
         plist = f'{pname}, std::size({pname})' if params else 'nullptr, 0'
         entries.append(f'    {{{cstr(fname)}, {cstr(doc)}, {plist}, {flags},\n     {thunk}}},')
+    for prefix, names in sorted(used.items()):
+        words = ', '.join(f'{{{cstr(n[len(prefix):].lower())}, {n}}}' for n in names)
+        out.append(f'const VocabularyWord kWords_{prefix}[] = {{{words}}};')
+        out.append(f'const Vocabulary {vocabulary_var(prefix)} = {{"{prefix}", kWords_{prefix}, '
+                   f'std::size(kWords_{prefix})}};')
+    out.append('')
+    out.extend(tables)
     out.append('')
     order = sorted(range(len(entries)), key=lambda k: h.functions[k][0])
     out.append('const Function kFunctions[] = {')
@@ -715,15 +849,21 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--output', required=True)
     ap.add_argument('--include', default='axmor.h', help='the header the table includes')
-    ap.add_argument('headers', nargs='+')
+    ap.add_argument('--manifest', help='also write what each reference comment names, as JSON')
+    ap.add_argument('headers', nargs='+', help='headers, or folders read recursively')
     args = ap.parse_args()
+    manifest = {'functions': []} if args.manifest else None
     try:
-        text = generate(parse_headers(args.headers), args.include)
+        text = generate(parse_headers(args.headers), args.include, manifest)
     except (GenError, OSError) as e:
         print(f"gen_axctl_table: {e}", file=sys.stderr)
         return 1
     with open(args.output, 'w', encoding='utf-8') as f:
         f.write(text)
+    if manifest is not None:
+        with open(args.manifest, 'w', encoding='utf-8') as f:
+            json.dump(manifest, f, indent=1)
+            f.write('\n')
     return 0
 
 

@@ -43,6 +43,17 @@ enum {
     AX_ERR_SCRIPT_EXIT_4 = 13  /* the system-information e-mail script exited with status 4 */
 };
 
+/* Days of the week, as the schedules of wireless access and parental controls number them. */
+enum {
+    AX_DAY_SUNDAY = 0,    /* "sunday" */
+    AX_DAY_MONDAY = 1,    /* "monday" */
+    AX_DAY_TUESDAY = 2,   /* "tuesday" */
+    AX_DAY_WEDNESDAY = 3, /* "wednesday" */
+    AX_DAY_THURSDAY = 4,  /* "thursday" */
+    AX_DAY_FRIDAY = 5,    /* "friday" */
+    AX_DAY_SATURDAY = 6   /* "saturday" */
+};
+
 /* Opens the store strictly (a damaged store is refused); the result of the store's strict opening, unchanged. */
 AX_API int Ax_Init(PXCTX **ctx) AX_NOEXCEPT;
 

@@ -8,13 +8,12 @@
 #include "core/events.hpp"
 #include "core/log.hpp"
 #include "core/secrets.hpp"
+#include "axmor/version.h"
 #include "core/text.hpp"
 #include "pxctx.h"
 
 namespace ax {
 namespace {
-
-constexpr uint32_t kApiMajor = 1, kApiMinor = 0, kApiPatch = 0;
 
 // A key as the store takes it. Refused when its namespace is longer than the namespace buffer holds: the cut
 // namespace would name some other setting.
@@ -162,17 +161,14 @@ int Ax_WriteLock(PXCTX *ctx) noexcept { return PXCTX_WriteLock(ctx) ? AX_OK : AX
 
 int Ax_GetAxmorAPIVersion(PXCTX *, uint32_t *major, uint32_t *minor, uint32_t *patch) noexcept {
     if (major == nullptr || minor == nullptr || patch == nullptr) return AX_ERR_NULL_ARG;
-    *major = ax::kApiMajor;
-    *minor = ax::kApiMinor;
-    *patch = ax::kApiPatch;
+    *major = AXMOR_VERSION_MAJOR;
+    *minor = AXMOR_VERSION_MINOR;
+    *patch = AXMOR_VERSION_PATCH;
     return AX_OK;
 }
 
 int Ax_GetAxmorAPIVersionStr(PXCTX *, char *buf, size_t size) noexcept {
     if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
-    char text[64];
-    std::snprintf(text, sizeof text, "Axmor API, Version %d.%d.%d", static_cast<int>(ax::kApiMajor),
-                  static_cast<int>(ax::kApiMinor), static_cast<int>(ax::kApiPatch));
-    ax::copy_text(buf, size, text);
+    ax::copy_text(buf, size, "Axmor API, Version " AXMOR_VERSION_STRING);
     return AX_OK;
 }

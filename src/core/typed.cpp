@@ -20,7 +20,13 @@ void format_int(char (&text)[kNumberSize], int32_t value) noexcept {
 }  // namespace
 
 const EnumEntry kDayTable[] = {
-    {"sunday", 0}, {"monday", 1}, {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5}, {"saturday", 6},
+    {"sunday", AX_DAY_SUNDAY},
+    {"monday", AX_DAY_MONDAY},
+    {"tuesday", AX_DAY_TUESDAY},
+    {"wednesday", AX_DAY_WEDNESDAY},
+    {"thursday", AX_DAY_THURSDAY},
+    {"friday", AX_DAY_FRIDAY},
+    {"saturday", AX_DAY_SATURDAY},
     {nullptr, 0},
 };
 
@@ -111,11 +117,11 @@ int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_
 }
 
 int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
-                                 int32_t value) noexcept {
+                                 int32_t value, const char *event) noexcept {
     if (prefix == nullptr) return AX_ERR_NULL_ARG;
     const char *word = enum_to_string(table, value);
     if (word == nullptr) return AX_ERR_INVALID;
-    return set_setting_with_prefix(ctx, prefix, name, word, "wifi_config_changed");
+    return set_setting_with_prefix(ctx, prefix, name, word, event);
 }
 
 }  // namespace ax

@@ -42,8 +42,8 @@ int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name
 int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept;
 // A value outside the table (or a null table) writes nothing and returns 11.
 int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept;
-// Always posts "wifi_config_changed" on change; 6 null prefix; 11 for a value outside the table.
+// 6 null prefix; 11 for a value outside the table.
 int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
-                                 int32_t value) noexcept;
+                                 int32_t value, const char *event) noexcept;
 
 }  // namespace ax

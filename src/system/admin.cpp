@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "axmor/system.h"
+#include "axmor/system/admin.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/log.hpp"

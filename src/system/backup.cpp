@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "axmor/system.h"
+#include "axmor/system/backup.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/fileops.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "axmor/system.h"
+#include "axmor/system/factory_reset.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/fileops.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "axmor/system.h"
+#include "axmor/system/firmware.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/fileops.hpp"
@@ -17,15 +17,23 @@
 namespace {
 
 constexpr ax::EnumEntry kUpdateStateTable[] = {
-    {"1", 0}, {"3", 1}, {"4", 2}, {"5", 3}, {"0", 4}, {nullptr, 0},
+    {"1", AX_FIRMWARE_UPDATE_STATE_CODE_1},
+    {"3", AX_FIRMWARE_UPDATE_STATE_CODE_3},
+    {"4", AX_FIRMWARE_UPDATE_STATE_CODE_4},
+    {"5", AX_FIRMWARE_UPDATE_STATE_CODE_5},
+    {"0", AX_FIRMWARE_UPDATE_STATE_CODE_0},
+    {nullptr, 0},
 };
 
 constexpr ax::EnumEntry kCleanupStateTable[] = {
-    {"cleaning", 0}, {"done", 1}, {nullptr, 0},
+    {"cleaning", AX_FIRMWARE_CLEANUP_STATE_CLEANING}, {"done", AX_FIRMWARE_CLEANUP_STATE_DONE}, {nullptr, 0},
 };
 
 constexpr ax::EnumEntry kAutoUpdatePolicyTable[] = {
-    {"1", 0}, {"2", 1}, {"0", 2}, {nullptr, 0},
+    {"1", AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_1},
+    {"2", AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_2},
+    {"0", AX_FIRMWARE_AUTO_UPDATE_POLICY_FLAGS_0},
+    {nullptr, 0},
 };
 
 constexpr const char *kLockFile = "/tmp/.fw_upgrade_lock";

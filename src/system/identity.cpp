@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "axmor/system.h"
+#include "axmor/system/identity.h"
 #include "core/events.hpp"
 #include "core/log.hpp"
 #include "core/store.hpp"

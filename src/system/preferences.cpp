@@ -1,7 +1,7 @@
 // System preferences: language, time zone, LEDs, logging, notifications, remote access, cloud, registration.
 #include <cstdlib>
 
-#include "axmor/system.h"
+#include "axmor/system/preferences.h"
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "core/typed.hpp"
@@ -9,8 +9,20 @@
 namespace {
 
 constexpr ax::EnumEntry kLocaleTable[] = {
-    {"en-US", 0}, {"ar-SA", 1}, {"fr-FR", 2},  {"fr-CA", 3},  {"de-DE", 4},  {"es-ES", 5},     {"it-IT", 6},
-    {"pl-PL", 7}, {"sv-SE", 8}, {"tr-TR", 9}, {"pt-PT", 10}, {"nl-NL", 11}, {"ru-RU", 12}, {"unknown", -1},
+    {"en-US", AX_LOCALE_EN_US},
+    {"ar-SA", AX_LOCALE_AR_SA},
+    {"fr-FR", AX_LOCALE_FR_FR},
+    {"fr-CA", AX_LOCALE_FR_CA},
+    {"de-DE", AX_LOCALE_DE_DE},
+    {"es-ES", AX_LOCALE_ES_ES},
+    {"it-IT", AX_LOCALE_IT_IT},
+    {"pl-PL", AX_LOCALE_PL_PL},
+    {"sv-SE", AX_LOCALE_SV_SE},
+    {"tr-TR", AX_LOCALE_TR_TR},
+    {"pt-PT", AX_LOCALE_PT_PT},
+    {"nl-NL", AX_LOCALE_NL_NL},
+    {"ru-RU", AX_LOCALE_RU_RU},
+    {"unknown", AX_LOCALE_UNKNOWN},
     {nullptr, 0},
 };
 

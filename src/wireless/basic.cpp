@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/basic.h"
+#include "axmor/wireless/radios.h"
 #include "core/command.hpp"
 #include "core/events.hpp"
 #include "core/store.hpp"
@@ -20,41 +21,69 @@ namespace {
 using ax::EnumEntry;
 using ax::kWifiConfigChanged;
 
-constexpr EnumEntry kStateTable[] = {{"up", 1}, {"down", 0}, {"disabled", 2}, {nullptr, 0}};
-
-constexpr EnumEntry kChannelWidthTable[] = {
-    {"auto", 0}, {"standard", 1}, {"wide", 2}, {"wide80", 3}, {"wide160c", 4}, {"wide160nc", 5}, {nullptr, 0},
+constexpr EnumEntry kStateTable[] = {
+    {"up", AX_WIFI_STATE_UP},
+    {"down", AX_WIFI_STATE_DOWN},
+    {"disabled", AX_WIFI_STATE_DISABLED},
+    {nullptr, 0},
 };
 
-constexpr EnumEntry kSidebandTable[] = {{"lower", 0}, {"upper", 1}, {"auto", 2}, {nullptr, 0}};
+constexpr EnumEntry kChannelWidthTable[] = {
+    {"auto", AX_WIFI_CHANNEL_WIDTH_AUTO},
+    {"standard", AX_WIFI_CHANNEL_WIDTH_STANDARD},
+    {"wide", AX_WIFI_CHANNEL_WIDTH_WIDE},
+    {"wide80", AX_WIFI_CHANNEL_WIDTH_WIDE80},
+    {"wide160c", AX_WIFI_CHANNEL_WIDTH_WIDE160C},
+    {"wide160nc", AX_WIFI_CHANNEL_WIDTH_WIDE160NC},
+    {nullptr, 0},
+};
+
+constexpr EnumEntry kSidebandTable[] = {
+    {"lower", AX_WIFI_SIDEBAND_LOWER},
+    {"upper", AX_WIFI_SIDEBAND_UPPER},
+    {"auto", AX_WIFI_SIDEBAND_AUTO},
+    {nullptr, 0},
+};
 
 constexpr EnumEntry kNetworkModeTable[] = {
-    {"11b", 1},
-    {"11g", 2},
-    {"11a", 3},
-    {"11n", 4},
-    {"11ac", 5},
-    {"11ax", 6},
-    {"11b 11g", 7},
-    {"11b 11n", 8},
-    {"11g 11n", 9},
-    {"11b 11g 11n", 10},
-    {"11a 11n", 11},
-    {"11a 11n 11ac", 12},
-    {"11a 11n 11ac 11ax", 13},
-    {"11b 11g 11n 11ac", 14},
-    {"11b 11g 11n 11ax", 15},
-    {"mixed", 16},
-    {"disabled", 17},
+    {"11b", AX_WIFI_NETWORK_MODE_11B},
+    {"11g", AX_WIFI_NETWORK_MODE_11G},
+    {"11a", AX_WIFI_NETWORK_MODE_11A},
+    {"11n", AX_WIFI_NETWORK_MODE_11N},
+    {"11ac", AX_WIFI_NETWORK_MODE_11AC},
+    {"11ax", AX_WIFI_NETWORK_MODE_11AX},
+    {"11b 11g", AX_WIFI_NETWORK_MODE_11B_11G},
+    {"11b 11n", AX_WIFI_NETWORK_MODE_11B_11N},
+    {"11g 11n", AX_WIFI_NETWORK_MODE_11G_11N},
+    {"11b 11g 11n", AX_WIFI_NETWORK_MODE_11B_11G_11N},
+    {"11a 11n", AX_WIFI_NETWORK_MODE_11A_11N},
+    {"11a 11n 11ac", AX_WIFI_NETWORK_MODE_11A_11N_11AC},
+    {"11a 11n 11ac 11ax", AX_WIFI_NETWORK_MODE_11A_11N_11AC_11AX},
+    {"11b 11g 11n 11ac", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AC},
+    {"11b 11g 11n 11ax", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AX},
+    {"mixed", AX_WIFI_NETWORK_MODE_MIXED},
+    {"disabled", AX_WIFI_NETWORK_MODE_DISABLED},
     {nullptr, 0},
 };
 
 // The firmware's lists of supported modes and its default mixed mode use these words for the same values.
 constexpr EnumEntry kCompactModeTable[] = {
-    {"11b", 1},       {"11g", 2},        {"11a", 3},        {"11n", 4},
-    {"11ac", 5},      {"11ax", 6},       {"11bg", 7},       {"11bn", 8},
-    {"11gn", 9},      {"11bgn", 10},     {"11an", 11},      {"11anac", 12},
-    {"11anacax", 13}, {"11bgnac", 14},   {"11bgnax", 15},   {"mixed", 16},
+    {"11b", AX_WIFI_NETWORK_MODE_11B},
+    {"11g", AX_WIFI_NETWORK_MODE_11G},
+    {"11a", AX_WIFI_NETWORK_MODE_11A},
+    {"11n", AX_WIFI_NETWORK_MODE_11N},
+    {"11ac", AX_WIFI_NETWORK_MODE_11AC},
+    {"11ax", AX_WIFI_NETWORK_MODE_11AX},
+    {"11bg", AX_WIFI_NETWORK_MODE_11B_11G},
+    {"11bn", AX_WIFI_NETWORK_MODE_11B_11N},
+    {"11gn", AX_WIFI_NETWORK_MODE_11G_11N},
+    {"11bgn", AX_WIFI_NETWORK_MODE_11B_11G_11N},
+    {"11an", AX_WIFI_NETWORK_MODE_11A_11N},
+    {"11anac", AX_WIFI_NETWORK_MODE_11A_11N_11AC},
+    {"11anacax", AX_WIFI_NETWORK_MODE_11A_11N_11AC_11AX},
+    {"11bgnac", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AC},
+    {"11bgnax", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AX},
+    {"mixed", AX_WIFI_NETWORK_MODE_MIXED},
     {nullptr, 0},
 };
 constexpr int32_t kLastSingleGeneration = 6;  // "11ax": a default mixed mode is never one of 1 ... 6

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <strings.h>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/radios.h"
 #include "core/events.hpp"
 #include "core/log.hpp"
 #include "core/store.hpp"
@@ -41,7 +41,7 @@ int get_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry
 }
 
 int set_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry *table, int32_t value) noexcept {
-    return set_setting_enum_with_prefix(ctx, radio_prefix(radio), name, table, value);
+    return set_setting_enum_with_prefix(ctx, radio_prefix(radio), name, table, value, kWifiConfigChanged);
 }
 
 int set_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, int value, const char *event) noexcept {

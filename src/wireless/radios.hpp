@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "axmor/core.h"
+#include "axmor/wireless/radios.h"
 #include "core/typed.hpp"
 
 namespace ax {
@@ -17,11 +17,22 @@ static_assert(std::is_same_v<int, int32_t>);
 
 // Radio index <-> key prefix. The order of the rows is the firmware's; clients pass the indices as numbers.
 inline constexpr EnumEntry kRadioTable[] = {
-    {"wl0", 0}, {"wl1", 1}, {"wl3", 3}, {"wl0_guest", 4}, {"wl1_guest", 5}, {"wl3_guest", 6}, {"wl2", 2},
+    {"wl0", AX_RADIO_WL0},
+    {"wl1", AX_RADIO_WL1},
+    {"wl3", AX_RADIO_WL3},
+    {"wl0_guest", AX_RADIO_WL0_GUEST},
+    {"wl1_guest", AX_RADIO_WL1_GUEST},
+    {"wl3_guest", AX_RADIO_WL3_GUEST},
+    {"wl2", AX_RADIO_WL2},
     {nullptr, 0},
 };
 
-inline constexpr EnumEntry kChipTable[] = {{"11n", 1}, {"11ac", 2}, {"11ax", 3}, {nullptr, 0}};
+inline constexpr EnumEntry kChipTable[] = {
+    {"11n", AX_WIFI_CHIP_TYPE_11N},
+    {"11ac", AX_WIFI_CHIP_TYPE_11AC},
+    {"11ax", AX_WIFI_CHIP_TYPE_11AX},
+    {nullptr, 0},
+};
 
 inline constexpr uint32_t kGuestRadio0 = 4;  // guest access point on the first radio
 inline constexpr uint32_t kGuestRadio1 = 5;  // guest access point on the second radio

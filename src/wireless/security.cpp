@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "axmor/wireless.h"
+#include "axmor/wireless/security.h"
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "wireless/radios.hpp"
@@ -16,25 +16,30 @@ using ax::EnumEntry;
 using ax::kWifiConfigChanged;
 
 constexpr EnumEntry kSecurityModeTable[] = {
-    {"disabled", 0},
-    {"wep", 1},
-    {"wpa-personal", 2},
-    {"wpa-enterprise", 3},
-    {"wpa2-personal", 4},
-    {"wpa2-enterprise", 5},
-    {"radius", 6},
-    {"wpa-mixed", 7},
-    {"wpa-enterprise-mixed", 8},
-    {"wpa3-personal", 9},
-    {"wpa3-enterprise", 10},
-    {"wpa3-mixed", 11},
-    {"wpa3-open", 12},
-    {"wpa3-owe", 13},
+    {"disabled", AX_WIFI_SECURITY_MODE_DISABLED},
+    {"wep", AX_WIFI_SECURITY_MODE_WEP},
+    {"wpa-personal", AX_WIFI_SECURITY_MODE_WPA_PERSONAL},
+    {"wpa-enterprise", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE},
+    {"wpa2-personal", AX_WIFI_SECURITY_MODE_WPA2_PERSONAL},
+    {"wpa2-enterprise", AX_WIFI_SECURITY_MODE_WPA2_ENTERPRISE},
+    {"radius", AX_WIFI_SECURITY_MODE_RADIUS},
+    {"wpa-mixed", AX_WIFI_SECURITY_MODE_WPA_MIXED},
+    {"wpa-enterprise-mixed", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE_MIXED},
+    {"wpa3-personal", AX_WIFI_SECURITY_MODE_WPA3_PERSONAL},
+    {"wpa3-enterprise", AX_WIFI_SECURITY_MODE_WPA3_ENTERPRISE},
+    {"wpa3-mixed", AX_WIFI_SECURITY_MODE_WPA3_MIXED},
+    {"wpa3-open", AX_WIFI_SECURITY_MODE_WPA3_OPEN},
+    {"wpa3-owe", AX_WIFI_SECURITY_MODE_WPA3_OWE},
     {nullptr, 0},
 };
 
 constexpr EnumEntry kEncryptionTable[] = {
-    {"64-bits", 0}, {"128-bits", 1}, {"tkip", 3}, {"aes", 2}, {"tkip+aes", 4}, {nullptr, 0},
+    {"64-bits", AX_WIFI_ENCRYPTION_64_BITS},
+    {"128-bits", AX_WIFI_ENCRYPTION_128_BITS},
+    {"tkip", AX_WIFI_ENCRYPTION_TKIP},
+    {"aes", AX_WIFI_ENCRYPTION_AES},
+    {"tkip+aes", AX_WIFI_ENCRYPTION_TKIP_AES},
+    {nullptr, 0},
 };
 
 constexpr int kSecurityDisabled = 0;

@@ -71,8 +71,10 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
          {"ntpclient-restart"}},
         {"boolean on", {"SetLEDsEnabled", "1"}, {"GetLEDsEnabled"}, "enabled", "1", "true", {"led_ethernet_on"}},
         {"boolean off", {"SetLEDsEnabled", "0"}, {"GetLEDsEnabled"}, "enabled", "0", "false", {"led_ethernet_off"}},
-        {"enumeration", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode", "4", "4",
-         {"wifi_config_changed"}},
+        {"enumeration by number", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode",
+         "wpa2_personal", "\"wpa2_personal\"", {"wifi_config_changed"}},
+        {"enumeration by word", {"SetWiFiState", "0", "Disabled"}, {"GetWiFiState", "0"}, "state", "disabled",
+         "\"disabled\"", {"wifi_config_changed"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.kind);
@@ -153,6 +155,7 @@ TEST_F(Axctl, UsageErrorsExitWith64AndCallNothing) {
         {{"SetAutoAdjustDST", "-2147483649"}, "out of range for int32"},
         {{"SetAutoAdjustDST", ""}, "is not a number"},
         {{"SetAutoAdjustDST", "1.5"}, "is not a number"},
+        {{"SetWiFiState", "0", "sideways"}, "'sideways' is not a number nor one of down|up|disabled"},
         {{"SetAdminAuthDelayExpiration", "soon"}, "is not a number"},
         {{"SetPassPhraseGenWepKey", "nosuch=1"}, "AxWepKeys has no field 'nosuch'"},
         {{"SetPassPhraseGenWepKey", "passphrase=" + std::string(72, 'p')}, "longer than 71 characters"},
@@ -233,6 +236,7 @@ TEST_F(Axctl, FunctionIsNamedWithOrWithoutPrefixAndSizeCutsTextOut) {
     EXPECT_EQ(axctl({"GetAxmorAPIVersionStr"}).out, "Axmor API, Version 1.0.0\n");
     EXPECT_EQ(axctl({"--size", "10", "GetAxmorAPIVersionStr"}).out, "Axmor API\n");
     EXPECT_EQ(axctl({"GetAxmorAPIVersion"}).out, "major=1\nminor=0\npatch=0\n");
+    EXPECT_EQ(axctl({"--version"}).out, "axctl 1.0.0\n");
 }
 
 TEST_F(Axctl, RecordsArePrintedAndGivenByFieldName) {
@@ -296,6 +300,30 @@ TEST_F(Axctl, EventsPrintsTheJournalAndWatchFollowsIt) {
     const Finished done = watch.finish();
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "");
+}
+
+// A store whose posts leave no journal to read (here: events.log leads nowhere) is said so, once a run.
+TEST_F(Axctl, StoreWithoutAJournalIsToldOnceAndTheCallsGoOn) {
+    fs::create_symlink("/dev/null", store + "/events.log");
+    const std::string notice =
+        "axctl: the store in " + store + " keeps no event journal (events.log): posted events are not shown\n";
+    const Finished set = axctl({"SetHostname", "quiet-router"});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(set.err, notice);
+    EXPECT_EQ(get("hostname"), "quiet-router");
+
+    const Finished batch = axctl({"batch"}, "SetHostname a\nSetTimeZone CET\nGetHostname\n");
+    EXPECT_EQ(batch.status, 0);
+    EXPECT_EQ(batch.out, "a\n");
+    EXPECT_EQ(batch.err, notice);
+
+    EXPECT_EQ(axctl({"GetHostname"}).err, "");  // a call that posts nothing has nothing to miss
+    EXPECT_EQ(axctl({"--quiet", "SetHostname", "b"}).err, "");
+    const Finished events = axctl({"events"});
+    EXPECT_EQ(events.status, 0);
+    EXPECT_EQ(events.out, "");
+    EXPECT_EQ(events.err, notice);
 }
 
 TEST_F(Axctl, WatchShowsOnlyNewPostsUnlessFromStart) {

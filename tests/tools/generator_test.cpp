@@ -109,6 +109,25 @@ TEST_F(Kinds, CallerAndLibraryAllocatedArraysComeOutUpToTheirCount) {
     EXPECT_EQ(kinds({"KindAllocatedNumbers", "3"}).out, "values[0]=0\nvalues[1]=1\nvalues[2]=2\ncount=3\n");
 }
 
+TEST_F(Kinds, NamedValuesGoInAsWordsOrNumbersAndComeOutAsWords) {
+    EXPECT_EQ(kinds({"KindLevel", "high"}).out, "high\n");
+    EXPECT_EQ(kinds({"KindLevel", "TOP_MOST"}).out, "top_most\n");  // any case
+    EXPECT_EQ(kinds({"KindLevel", "1"}).out, "high\n");
+    EXPECT_EQ(kinds({"KindLevel", "7"}).out, "7\n");  // a number without a name stays a number
+    const Finished js = kinds({"--json", "KindLevel", "-3"});
+    EXPECT_NE(js.out.find("\"out\":{\"echo\":-3}"), std::string::npos) << js.out;
+    EXPECT_NE(kinds({"--json", "KindLevel", "low"}).out.find("\"out\":{\"echo\":\"low\"}"), std::string::npos);
+    const Finished bad = kinds({"KindLevel", "middle"});
+    EXPECT_EQ(bad.status, 64);
+    EXPECT_NE(bad.err.find("'middle' is not a number nor one of low|high|top_most"), std::string::npos) << bad.err;
+    EXPECT_NE(kinds({"help", "KindLevel"}).out.find("usage: axctl KindLevel <level:low|high|top_most>\n"),
+              std::string::npos);
+
+    EXPECT_EQ(kinds({"KindLevels", "low", "top_most", "1"}).out,
+              "copies[0]=low\ncopies[1]=top_most\ncopies[2]=high\ncopy_count=3\nsum=6\n");
+    EXPECT_EQ(kinds({"KindLevels", "low", "middle"}).status, 64);
+}
+
 TEST_F(Kinds, OptionalValuesAndRawStatuses) {
     EXPECT_EQ(kinds({"KindOptional", "2.5"}).out, "5\n");
     EXPECT_EQ(kinds({"KindOptional", "null"}).out, "null\n");
@@ -150,6 +169,20 @@ TEST_F(Generator, RefusesWhatItCannotConvertNamingTheHeaderLine) {
         {"typedef union AxU { int32_t a; } AxU;", "unions are not supported"},
         {"typedef struct AxB { unsigned flag : 1; } AxB;", "bit-fields are not supported"},
         {"int helper(void);", "cannot handle the declaration"},
+        // The reference comment: present, and what it names exists.
+        {"AX_API int Ax_F(PXCTX *ctx) AX_NOEXCEPT;", "Ax_F has no reference comment above it"},
+        {"/* ---- A section ---- */\nAX_API int Ax_F(PXCTX *ctx) AX_NOEXCEPT;", "Ax_F has no reference comment", 3},
+        {"/* Posts on change. */\nAX_API int Ax_F(PXCTX *ctx) AX_NOEXCEPT;", "names no event in double quotes", 3},
+        {"/* Mode (\"m\"), level: AX_T_*. */\nAX_API int Ax_F(PXCTX *ctx, int mode) AX_NOEXCEPT;",
+         "gives values to 'level', which is no parameter", 3},
+        {"/* Mode, mode: AX_NOPE_*. */\nAX_API int Ax_F(PXCTX *ctx, int mode) AX_NOEXCEPT;",
+         "'AX_NOPE_*' does not name one enumeration", 3},
+        {"enum { AX_T_A = 0, AX_T_B = 1 };\nenum { AX_TX_A = 0 };\n/* Mode, mode: AX_T*. */\n"
+         "AX_API int Ax_F(PXCTX *ctx, int mode) AX_NOEXCEPT;",
+         "'AX_T*' does not name one enumeration", 5},
+        {"enum { AX_T_A = 0, AX_T_B = 1 };\n/* Name, name: AX_T_*. */\n"
+         "AX_API int Ax_F(PXCTX *ctx, const char *name) AX_NOEXCEPT;",
+         "'name' takes no enumeration value", 4},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.declaration);

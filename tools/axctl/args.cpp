@@ -200,6 +200,63 @@ std::string write_hex(const std::string &word, unsigned char *at, std::size_t si
     return {};
 }
 
+// An integer of the given width as a number, for matching it against named values.
+long long integer_at(Scalar s, const unsigned char *src) {
+    if (s.kind == ScalarKind::Unsigned) {
+        switch (s.size) {
+        case 1: return load<std::uint8_t>(src);
+        case 2: return load<std::uint16_t>(src);
+        case 4: return load<std::uint32_t>(src);
+        default: return static_cast<long long>(load<std::uint64_t>(src));
+        }
+    }
+    switch (s.size) {
+    case 1: return load<std::int8_t>(src);
+    case 2: return load<std::int16_t>(src);
+    case 4: return load<std::int32_t>(src);
+    default: return load<std::int64_t>(src);
+    }
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string vocabulary_label(const Vocabulary &v) {
+    std::string out;
+    for (const VocabularyWord &w : v.words()) out += (out.empty() ? "" : "|") + std::string(w.word);
+    return out;
+}
+
+// A number of a parameter: one of its named values (any case), or the number itself.
+std::string write_value(const std::string &word, const Param &p, unsigned char *dst) {
+    if (p.vocabulary) {
+        for (const VocabularyWord &w : p.vocabulary->words()) {
+            if (!same_ignoring_case(word, w.word)) continue;
+            if (p.scalar.kind == ScalarKind::Unsigned)
+                store_unsigned(dst, p.scalar.size, static_cast<unsigned long long>(w.value));
+            else
+                store_signed(dst, p.scalar.size, w.value);
+            return {};
+        }
+    }
+    std::string error = write_scalar(word, p.scalar, dst);
+    if (!error.empty() && p.vocabulary) error += " nor one of " + vocabulary_label(*p.vocabulary);
+    return error;
+}
+
+// A number of a parameter: its named value when it has one, else the number.
+Value read_value(const Param &p, const unsigned char *src) {
+    if (p.vocabulary && p.scalar.kind != ScalarKind::Bool && p.scalar.kind != ScalarKind::Float) {
+        const long long n = integer_at(p.scalar, src);
+        for (const VocabularyWord &w : p.vocabulary->words())
+            if (w.value == n) return Value::text(w.word);
+    }
+    return read_scalar(p.scalar, src);
+}
+
 Value record_value(const Record &r, const unsigned char *base);
 
 Value field_element(const Field &f, const unsigned char *at) {
@@ -369,7 +426,7 @@ std::string Args::take_array(const Param &p, std::span<const std::string> words,
         for (std::size_t i = 0; i < count; ++i) {
             unsigned char *element = slot.bytes.data() + i * p.elem_size;
             const std::string error = p.elem == FieldKind::Text ? write_text(elements[i], element, p.elem_size)
-                                                                : write_scalar(elements[i], p.scalar, element);
+                                                                : write_value(elements[i], p, element);
             if (!error.empty()) return error;
         }
     }
@@ -394,7 +451,7 @@ std::string Args::prepare(std::span<const std::string> words, const CallOptions 
             break;
         case ParamKind::ScalarIn:
             slot.bytes.assign(p.scalar.size, 0);
-            error = write_scalar(words[at++], p.scalar, slot.bytes.data());
+            error = write_value(words[at++], p, slot.bytes.data());
             break;
         case ParamKind::TextOut: {
             const Scalar size_type = params[static_cast<std::size_t>(p.partner)].scalar;
@@ -457,7 +514,7 @@ Value Args::element_value(const Param &p, const unsigned char *at) const {
     case FieldKind::Text:
         return Value::text(bounded_text(at, p.elem_size));
     default:
-        return read_scalar(p.scalar, at);
+        return read_value(p, at);
     }
 }
 
@@ -472,7 +529,7 @@ Value Args::outputs() const {
             out.add(p.name, Value::text(bounded_text(slot.bytes.data(), slot.size)));
             break;
         case ParamKind::ScalarOut:
-            out.add(p.name, read_scalar(p.scalar, slot.bytes.data()));
+            out.add(p.name, read_value(p, slot.bytes.data()));
             break;
         case ParamKind::RecordOut:
             out.add(p.name, record_value(*p.record, slot.bytes.data()));
@@ -518,7 +575,8 @@ std::string usage_of(const Function &f) {
             out += std::string(" <") + p.name + ">";
             break;
         case ParamKind::ScalarIn:
-            out += std::string(" <") + p.name + ":" + scalar_label(p.scalar) + ">";
+            out += std::string(" <") + p.name + ":" +
+                   (p.vocabulary ? vocabulary_label(*p.vocabulary) : scalar_label(p.scalar)) + ">";
             break;
         case ParamKind::OptionalIn:
             out += std::string(" <") + p.name + ":" + scalar_label(p.scalar) + "|null>";
@@ -537,16 +595,6 @@ std::string usage_of(const Function &f) {
     }
     return out;
 }
-
-namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 const Function *find_function(const std::string &name) {
     const auto table = functions();

@@ -63,6 +63,14 @@ std::uint64_t Journal::size() const {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+void Journal::tell_if_missing() {
+    struct stat st;
+    if (told || (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) return;
+    told = true;
+    std::fprintf(stderr, "axctl: the store in %s keeps no event journal (events.log): posted events are not shown\n",
+                 store_dir().c_str());
+}
+
 std::vector<Event> Journal::read(std::uint64_t &from, std::uint64_t to) const {
     std::vector<Event> events;
     if (to < from) from = 0;

@@ -24,6 +24,9 @@ public:
     Journal() : path(store_dir() + "/events.log") {}
     // Bytes in the journal now; 0 when there is none.
     std::uint64_t size() const;
+    // A store that keeps no journal (the platform's own, or one whose events.log is no regular file) shows no
+    // posts: says so once on standard error, so that no output is taken for "nothing was posted".
+    void tell_if_missing();
     // The complete lines between two sizes. A journal that shrank in between was emptied: it is read from
     // its start. from is moved past the last complete line read.
     std::vector<Event> read(std::uint64_t &from, std::uint64_t to) const;
@@ -33,6 +36,7 @@ public:
 
 private:
     std::string path;
+    bool told = false;
 };
 
 Value event_value(const Event &e);

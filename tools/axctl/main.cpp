@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "args.hpp"
+#include "axmor/version.h"
 #include "journal.hpp"
 #include "pxctx.h"
 #include "session.hpp"
@@ -44,6 +45,7 @@ constexpr char kUsage[] =
     "  --count N      elements of every caller-allocated out array (default 64)\n"
     "  --locked       take the store's write lock before calling\n"
     "  --keep-going   batch: run every line, also after a failing one\n"
+    "  --version      print the library version this axctl was built with\n"
     "\n"
     "Exit status: the function's status code (0 is AX_OK); 64 for a usage error, when nothing is called;\n"
     "69 when the store cannot be opened.\n";
@@ -201,7 +203,8 @@ int command_help(const std::vector<std::string> &words, const Options &o) {
 
 int command_events(const std::vector<std::string> &words, const Options &o) {
     if (!words.empty()) return usage_error("events takes no arguments");
-    const Journal journal;
+    Journal journal;
+    journal.tell_if_missing();
     std::uint64_t from = 0;
     Value list = Value::array();
     std::string text;
@@ -400,6 +403,10 @@ int run(const std::vector<std::string> &argv) {
         if (w == "--") break;
         if (w == "--help") {
             print_out(kUsage);
+            return 0;
+        }
+        if (w == "--version") {
+            print_out("axctl " AXMOR_VERSION_STRING "\n");
             return 0;
         }
         if (w == "--json") {

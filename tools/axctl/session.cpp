@@ -50,13 +50,13 @@ int Session::call(Args &args, CallResult &result) {
         if (const int status = open()) return status;
         args.context = ctx;
     }
-    const Journal journal;
     std::uint64_t before = journal.size();
     result.function = &f;
     result.result = f.call(args);
     result.events = journal.read(before, journal.size());
     if (f.flags & kReleasesContext) ctx = nullptr;
     const bool ok = f.flags & kStoreResult ? result.result != 0 : result.result == AX_OK;
+    if (ok && (f.flags & kPosts) && !options.quiet) journal.tell_if_missing();
     result.status = f.flags & kStoreResult ? (ok ? 0 : 1) : result.result;
     if (ok) result.out = args.outputs();
     if (args.opened) {

@@ -57,6 +57,7 @@ public:
 private:
     const Options &options;
     PXCTX *ctx = nullptr;
+    Journal journal;
 };
 
 void print_out(const std::string &text);

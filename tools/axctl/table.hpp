@@ -57,6 +57,20 @@ struct Record {
     std::span<const Field> members() const { return {fields, field_count}; }
 };
 
+// The named values of an enumeration: each constant's name without the prefix, in lower case
+// (AX_WIFI_STATE_UP is "up"), with its value.
+struct VocabularyWord {
+    const char *word;
+    int value;
+};
+
+struct Vocabulary {
+    const char *prefix;
+    const VocabularyWord *word_list;
+    std::size_t word_count;
+    std::span<const VocabularyWord> words() const { return {word_list, word_count}; }
+};
+
 // How the command line feeds a parameter. Size and Count are not given as words: a Size is the buffer size
 // of its TextOut partner, a Count the element count (by value) or capacity (by pointer) of its partner.
 enum class ParamKind : unsigned char {
@@ -86,13 +100,15 @@ struct Param {
     Scalar scalar;         // scalar values and elements, and the type of a Size or Count
     const Record *record;  // record values and elements
     std::size_t elem_size;
-    int partner;  // index of the paired parameter, -1 when none
+    int partner;                   // index of the paired parameter, -1 when none
+    const Vocabulary *vocabulary;  // the named values a number takes, or nullptr
 };
 
 // Functions that return the store's result (nonzero is success) instead of a status code; the one that
-// releases the context it is given.
+// releases the context it is given; those whose comment names an event they post.
 inline constexpr unsigned kStoreResult = 1;
 inline constexpr unsigned kReleasesContext = 2;
+inline constexpr unsigned kPosts = 4;
 
 struct Function {
     const char *name;

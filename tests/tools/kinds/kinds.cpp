@@ -125,3 +125,16 @@ int Ax_KindOptional(PXCTX *, const double *value, double **twice) noexcept {
 }
 
 int Ax_KindStatus(int status) noexcept { return status; }
+
+int Ax_KindLevel(int level, int *echo) noexcept {
+    *echo = level;
+    return 0;
+}
+
+int Ax_KindLevels(const int *levels, int count, int *copies, int32_t *copy_count, int32_t *sum) noexcept {
+    *sum = 0;
+    for (int i = 0; i < count; ++i) *sum += levels[i];
+    *copy_count = count < *copy_count ? count : *copy_count;
+    for (int32_t i = 0; i < *copy_count; ++i) copies[i] = levels[i];
+    return 0;
+}

@@ -67,6 +67,16 @@ AX_API int Ax_KindOptional(PXCTX *ctx, const double *value, double **twice) AX_N
 /* Returns the status it is given. */
 AX_API int Ax_KindStatus(int status) AX_NOEXCEPT;
 
+/* Levels, named values of a number. */
+enum { AX_KIND_LEVEL_LOW = 0, AX_KIND_LEVEL_HIGH = 1, AX_KIND_LEVEL_TOP_MOST = 5 };
+
+/* The level back, level: AX_KIND_LEVEL_*, echo: AX_KIND_LEVEL_*. */
+AX_API int Ax_KindLevel(int level, int *echo) AX_NOEXCEPT;
+
+/* The sum of the levels, levels: AX_KIND_LEVEL_*; each level again in the list out, copies: AX_KIND_LEVEL_*.
+   *copy_count: room in, number stored out. */
+AX_API int Ax_KindLevels(const int *levels, int count, int *copies, int32_t *copy_count, int32_t *sum) AX_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif
