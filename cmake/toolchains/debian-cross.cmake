@@ -1,6 +1,5 @@
-# Cross build with Debian's cross compilers (g++-<triplet>) and their multiarch libraries; test programs run
-# under qemu-user with the compiler's own runtime as the root of the target's files. The including file sets
-# AXMOR_TRIPLET, CMAKE_SYSTEM_PROCESSOR and AXMOR_QEMU.
+# Cross build with Debian's cross compilers (g++-<triplet>) and the target's multiarch libraries; test
+# programs run under qemu-user. The including file sets AXMOR_TRIPLET, CMAKE_SYSTEM_PROCESSOR, AXMOR_QEMU.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${AXMOR_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${AXMOR_TRIPLET}-g++)
@@ -12,7 +11,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The target's runtime: Debian's multiarch one where it is installed (what the target's libraries such as
+# SQLite are built against; the host's loader cache names it), else the cross compiler's own. Mixing the
+# two would pair one glibc's loader with another's C library.
 find_program(AXMOR_QEMU_PROGRAM ${AXMOR_QEMU})
 if(AXMOR_QEMU_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${AXMOR_QEMU_PROGRAM} -L /usr/${AXMOR_TRIPLET})
+  if(EXISTS /usr/lib/${AXMOR_TRIPLET}/libc.so.6 AND EXISTS /usr/lib/${AXMOR_TRIPLET}/libstdc++.so.6)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${AXMOR_QEMU_PROGRAM})
+  else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${AXMOR_QEMU_PROGRAM} -L /usr/${AXMOR_TRIPLET})
+  endif()
 endif()
