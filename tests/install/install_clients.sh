@@ -3,8 +3,10 @@
 # against it, once through pkg-config and once through find_package; each program then runs on a fresh store.
 # Without the stand-ins (a cross build's install) it checks that nothing of theirs was installed.
 # Usage: install_clients.sh BUILD_DIR SOURCE_DIR C_COMPILER LIBDIR with-platform|without-platform
+# CLIENT_FLAGS: flags a client of this build needs as well (the sanitizers of a sanitizer build).
 set -eu
 build=$1 source=$2 cc=$3 libdir=$4 mode=$5
+flags=${CLIENT_FLAGS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 prefix=$work/prefix
@@ -45,14 +47,15 @@ mkdir "$work/pc"
 for client in "$work"/src/*.c; do
     name=$(basename "$client" .c)
     # shellcheck disable=SC2046
-    "$cc" -std=c99 -pedantic -Wall -Wextra -Werror "$client" -o "$work/pc/$name" \
+    # shellcheck disable=SC2086
+    "$cc" -std=c99 -pedantic -Wall -Wextra -Werror $flags "$client" -o "$work/pc/$name" \
         $(PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig pkg-config --cflags --libs axmor)
 done
 runs "$work"/pc/*
 
 cmake -S "$source/tests/install" -B "$work/cm" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" \
       -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$work/cmake" \
-      -DCMAKE_C_FLAGS="-std=c99 -pedantic -Wall -Wextra -Werror" \
+      -DCMAKE_C_FLAGS="-std=c99 -pedantic -Wall -Wextra -Werror $flags" \
       -DCLIENT_SOURCES="$(ls "$work"/src/*.c | paste -sd ";")" >/dev/null
 cmake --build "$work/cm" >/dev/null
 runs "$work"/cmake/*
