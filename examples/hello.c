@@ -1,14 +1,11 @@
-/* The smallest client: open the store, take a read lock, print the interface version and the store. */
+/* The smallest client: open the store, take a read lock, print the interface version and the host name. */
 #include <axmor.h>
 #include <stdio.h>
-#include <stdlib.h>
-
-const char *PXCTX_DefaultDir(void);
 
 int main(void) {
     PXCTX *ctx = NULL;
     char version[64];
-    const char *dir = getenv("PXCTX_DIR");
+    char hostname[256];
     if (!Ax_Init(&ctx)) {
         fprintf(stderr, "cannot open the settings store\n");
         return 1;
@@ -19,7 +16,8 @@ int main(void) {
         return 1;
     }
     Ax_GetAxmorAPIVersionStr(ctx, version, sizeof version);
-    printf("%s\nstore: %s\n", version, dir && *dir ? dir : PXCTX_DefaultDir());
+    if (Ax_GetHostname(ctx, hostname, sizeof hostname) != AX_OK) hostname[0] = '\0';
+    printf("%s\nhost name: %s\n", version, hostname[0] ? hostname : "(not set)");
     Ax_Free(ctx);
     return 0;
 }

@@ -40,11 +40,13 @@ std::size_t write_all(int fd, const void *data, std::size_t size) noexcept {
     return done;
 }
 
+bool close_file(int fd) noexcept { return ::close(fd) == 0; }
+
 int write_new_file(std::string_view router_path, std::string_view data, unsigned mode) noexcept {
     const int fd = create_new_file(router_path, mode);
     if (fd < 0) return AX_ERR_INVALID;
     const bool complete = write_all(fd, data.data(), data.size()) == data.size();
-    const bool closed = ::close(fd) == 0;
+    const bool closed = close_file(fd);
     if (complete && closed) return AX_OK;
     remove_file(router_path);
     return AX_ERR_INVALID;

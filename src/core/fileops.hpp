@@ -23,6 +23,10 @@ int create_new_file(std::string_view router_path, unsigned mode) noexcept;
 // than size only when the file refused more.
 std::size_t write_all(int fd, const void *data, std::size_t size) noexcept;
 
+// Closes a descriptor of create_new_file; false when the close reports that the data may not have reached
+// the file.
+bool close_file(int fd) noexcept;
+
 // create_new_file, all of data written and the file closed. 0; 11 when it cannot be created or written in
 // full (a partial file is removed).
 int write_new_file(std::string_view router_path, std::string_view data, unsigned mode) noexcept;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cinttypes>
 #include <new>
 #include <string>
 #include <string_view>
@@ -169,14 +170,14 @@ int Ax_GetAdminAuthFailedAttempts(PXCTX *ctx, int32_t *attempts) noexcept {
     return get_counter_event(ctx, "admin_auth_failed_attempts", attempts);
 }
 
-int Ax_SetAdminAuthDelayExpiration(PXCTX *ctx, const long *expiration) noexcept {
+int Ax_SetAdminAuthDelayExpiration(PXCTX *ctx, const int64_t *expiration) noexcept {
     if (expiration == nullptr) return ax::set_sysevent(ctx, "admin_auth_delay_expiration", nullptr);
     char text[64];
-    std::snprintf(text, sizeof text, "%ld", *expiration);
+    std::snprintf(text, sizeof text, "%" PRId64, *expiration);
     return ax::set_sysevent(ctx, "admin_auth_delay_expiration", text);
 }
 
-int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, long **expiration) noexcept {
+int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, int64_t **expiration) noexcept {
     if (expiration == nullptr) return AX_ERR_NULL_ARG;
     char text[64] = {};
     if (ax::get_sysevent(ctx, "admin_auth_delay_expiration", text, sizeof text) != AX_OK) return AX_ERR_READ;
@@ -185,7 +186,7 @@ int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, long **expiration) noexcept {
         return AX_OK;
     }
     if (*expiration == nullptr) return AX_ERR_NULL_ARG;
-    **expiration = std::strtol(text, nullptr, 10);
+    **expiration = std::strtoll(text, nullptr, 10);
     return AX_OK;
 }
 

@@ -2,8 +2,6 @@
 // carried as base64 text in the device configuration buffer, and the agent's persistent data.
 #include "system/backup.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -241,7 +239,7 @@ bool make_backup_file(PXCTX *ctx) {
     if (content_written != dump.size())
         ax::log_error(Channel::maintenance, "backup content size didn't match: expected %d, real %d",
                       static_cast<int>(dump.size()), static_cast<int>(content_written));
-    const bool closed = ::close(fd) == 0;
+    const bool closed = ax::close_file(fd);
     if (header_written != kHeaderSize || content_written != dump.size() || !closed) return false;
 
     return with_pass_file(ctx, [] {

@@ -316,6 +316,7 @@ TEST_F(Command, ClearArpTableIgnoresAMissingIp) {
 
 TEST_F(Command, DelayedSpawnRunsAfterItsDelayWithOnlyTheStandardStreams) {
     axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     fake_tool_script("/sbin/lister", "exec ls -1 /proc/self/fd > \"$AX_SYSROOT/tmp/fds\"\n");
     // A descriptor the caller forgot to mark close-on-exec must not reach the tool.
     const int opened = ::open("/dev/null", O_RDONLY);
@@ -337,6 +338,7 @@ TEST_F(Command, DelayedSpawnRunsAfterItsDelayWithOnlyTheStandardStreams) {
 
 TEST_F(Command, DelayedSpawnOfAMissingToolIs12AndStartsNothing) {
     axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     EXPECT_EQ(ax::spawn_detached({"/sbin/missing"}, 1), AX_ERR_SYSTEM);
     EXPECT_TRUE(adopter.none());
 }

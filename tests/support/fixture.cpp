@@ -47,7 +47,34 @@ std::string sh_quote(const std::string &text) {
     return quoted + "'";
 }
 
+// The ELF class, byte order and machine of a program; empty for anything else (a script).
+std::string elf_target(const std::string &program) {
+    std::ifstream in(program, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header) || std::string(header, 4) != "\x7f" "ELF") return "";
+    return {header[4], header[5], header[18], header[19]};
+}
+
 }  // namespace
+
+const std::vector<std::string> &emulator() {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> all;
+        std::ifstream in(AX_TEST_EMULATOR_FILE);
+        for (std::string word; std::getline(in, word);)
+            if (!word.empty()) all.push_back(word);
+        return all;
+    }();
+    return words;
+}
+
+std::vector<std::string> target_command(std::vector<std::string> argv) {
+    if (emulator().empty() || argv.empty()) return argv;
+    static const std::string target = elf_target("/proc/self/exe");
+    if (elf_target(argv[0]) != target) return argv;
+    argv.insert(argv.begin(), emulator().begin(), emulator().end());
+    return argv;
+}
 
 void Env::SetUp() {
     char pattern[] = "/tmp/axtest.XXXXXX";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,26 @@ struct LogLine {
     std::string text;
 };
 
+// The emulator that runs the programs of a cross build (qemu-user and its arguments); empty on a native build.
+const std::vector<std::string> &emulator();
+
+// argv as a test starts it: a program built for the target of a cross build runs through the emulator (fake
+// tools are shell scripts and host programs run natively).
+std::vector<std::string> target_command(std::vector<std::string> argv);
+
 // Makes this process adopt the orphans it starts, so that a test can wait for a detached child, or see
-// that there is none, without sleeping.
+// that there is none, without sleeping. qemu-user refuses the call (EINVAL): under the emulator such a test
+// skips itself with `if (adopter.refused()) GTEST_SKIP() << adopter.refusal;`; on a kernel it must work.
 class Adopter {
 public:
-    Adopter() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    Adopter() {
+        if (::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) return;
+        const std::string why = std::string("PR_SET_CHILD_SUBREAPER: ") + std::strerror(errno);
+        if (emulator().empty())
+            ADD_FAILURE() << why;
+        else
+            refusal = "the emulator does not offer " + why + " (orphans cannot be adopted)";
+    }
     ~Adopter() {
         while (::waitpid(-1, nullptr, WNOHANG) > 0) {
         }
@@ -34,6 +50,9 @@ public:
     }
     Adopter(const Adopter &) = delete;
     Adopter &operator=(const Adopter &) = delete;
+
+    bool refused() const { return !refusal.empty(); }
+    std::string refusal;
 
     // Waits for the next child to end; false when there is none.
     bool reap() {

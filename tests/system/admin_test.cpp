@@ -102,17 +102,25 @@ TEST_F(Admin, PasswordHintNullRemovesIt) {
     EXPECT_EQ(events(), Events{});
 }
 
-TEST_F(Admin, DelayExpirationIsPostedAsALongOrWithoutValue) {
-    const long expiration = 1700000000L;
+TEST_F(Admin, DelayExpirationIsPostedAsANumberOrWithoutValue) {
+    const int64_t expiration = 1700000000;
+    const int64_t after_2038 = 4102444800;  // 2100-01-01: beyond a 32-bit count of seconds
     EXPECT_EQ(Ax_SetAdminAuthDelayExpiration(ctx, &expiration), AX_OK);
+    EXPECT_EQ(Ax_SetAdminAuthDelayExpiration(ctx, &after_2038), AX_OK);
     EXPECT_EQ(Ax_SetAdminAuthDelayExpiration(ctx, nullptr), AX_OK);
-    EXPECT_EQ(events(), (Events{"admin_auth_delay_expiration\t1700000000", "admin_auth_delay_expiration"}));
+    EXPECT_EQ(events(), (Events{"admin_auth_delay_expiration\t1700000000", "admin_auth_delay_expiration\t4102444800",
+                                "admin_auth_delay_expiration"}));
 }
 
-TEST_F(Admin, DelayExpirationReadsIntoTheCallersLongOrClearsItsPointer) {
-    long stored = 0;
-    long *where = &stored;
-    EXPECT_EQ(Ax_GetAdminAuthDelayExpiration(ctx, &where), AX_OK);  // never posted
+TEST_F(Admin, DelayExpirationReadsIntoTheCallersNumberOrClearsItsPointer) {
+    int64_t stored = 0;
+    int64_t *where = &stored;
+    put_event("admin_auth_delay_expiration", "4102444800");
+    EXPECT_EQ(Ax_GetAdminAuthDelayExpiration(ctx, &where), AX_OK);
+    EXPECT_EQ(stored, 4102444800);
+    put_event("admin_auth_delay_expiration", "");
+    stored = 0;
+    EXPECT_EQ(Ax_GetAdminAuthDelayExpiration(ctx, &where), AX_OK);  // empty: no delay
     EXPECT_EQ(where, nullptr);
 
     put_event("admin_auth_delay_expiration", "-1234");
@@ -121,7 +129,7 @@ TEST_F(Admin, DelayExpirationReadsIntoTheCallersLongOrClearsItsPointer) {
     EXPECT_EQ(where, &stored);
     EXPECT_EQ(stored, -1234);
 
-    long *nowhere = nullptr;
+    int64_t *nowhere = nullptr;
     EXPECT_EQ(Ax_GetAdminAuthDelayExpiration(ctx, &nowhere), AX_ERR_NULL_ARG);
     EXPECT_EQ(Ax_GetAdminAuthDelayExpiration(ctx, nullptr), AX_ERR_NULL_ARG);
 

@@ -522,9 +522,10 @@ TEST_F(Backup, RestoreOfAGoodBackupMarksTheStoreAndRebootsAfterItsDelay) {
     const std::string removals = root + "/removals";
     fake_tool_script("rm", "marked=$(grep -c system_stop_no_syscfg_commit '" + store + "/events.log')\n" +
                                "echo \"${2##*/} ${marked:-0}\" >> '" + removals + "'\nexec /bin/rm \"$@\"\n");
+    axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     int caller_pipe[2];  // a descriptor of the caller's, not close-on-exec
     ASSERT_EQ(::pipe(caller_pipe), 0);
-    axtest::Adopter adopter;
 
     ::setenv("BASH_ENV", path("/reboot_env").c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
@@ -556,6 +557,7 @@ TEST_F(Backup, RestoreOfABadBackupPostsNothingAndStartsNothing) {
     plain.replace(8, 4, le32(2));
     const std::string bad_texts[] = {encrypted_text(plain), std::string(cfg->backup_text).substr(0, 40), ""};
     axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     for (const std::string &text : bad_texts) {
         SCOPED_TRACE(text);
         set_text(text);
@@ -574,6 +576,7 @@ TEST_F(Backup, RestoreWithoutTheCommitMarkDoesNotReboot) {
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
     fail(PXCTX_OP_SET_EVENT, "system_stop_no_syscfg_commit");
     axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     EXPECT_EQ(Ax_SetDeviceCfg(ctx, cfg.get()), AX_ERR_SYSTEM);
     EXPECT_TRUE(adopter.none());
     EXPECT_EQ(maintenance_log().back(), "E Restore configuration error");

@@ -151,6 +151,7 @@ TEST_F(Firmware, UpdateNowPostsTheModeAndRejectsOthers) {
 
 TEST_F(Firmware, CleanupRunsInTheBackground) {
     axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
     fake_tool("/usr/bin/fwup_cleanup");
     EXPECT_EQ(Ax_StartFirmwareUpdateCleanup(), AX_OK);
     ASSERT_TRUE(adopter.reap());

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/fixture.hpp"
+
 extern char **environ;
 
 namespace axtest {
@@ -48,7 +50,7 @@ Process::Process(const std::vector<std::string> &argv, const std::string &text,
     std::vector<char *> envp, args;
     for (std::string &v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argv_copy = argv;
+    std::vector<std::string> argv_copy = target_command(argv);
     for (std::string &a : argv_copy) args.push_back(a.data());
     args.push_back(nullptr);
 

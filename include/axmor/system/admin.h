@@ -59,13 +59,14 @@ AX_API int Ax_SetAdminAuthFailedAttempts(PXCTX *ctx, int32_t attempts) AX_NOEXCE
 /* Failed administrator logins (event "admin_auth_failed_attempts"). 2 when the event cannot be read. */
 AX_API int Ax_GetAdminAuthFailedAttempts(PXCTX *ctx, int32_t *attempts) AX_NOEXCEPT;
 
-/* Time until which logins are delayed: posts event "admin_auth_delay_expiration" with the value, or with no
-   value for a null pointer. 4 when the post fails. */
-AX_API int Ax_SetAdminAuthDelayExpiration(PXCTX *ctx, const long *expiration) AX_NOEXCEPT;
+/* Time until which logins are delayed, in seconds since 1970 (64 bits on every target, so past 2038): posts
+   event "admin_auth_delay_expiration" with the value, or with no value for a null pointer. 4 when the post
+   fails. */
+AX_API int Ax_SetAdminAuthDelayExpiration(PXCTX *ctx, const int64_t *expiration) AX_NOEXCEPT;
 
 /* Time until which logins are delayed (event "admin_auth_delay_expiration"): stored in **expiration, or *expiration
    set to null when no delay is set. 2 when the event cannot be read; 6 for a delay and a null *expiration. */
-AX_API int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, long **expiration) AX_NOEXCEPT;
+AX_API int Ax_GetAdminAuthDelayExpiration(PXCTX *ctx, int64_t **expiration) AX_NOEXCEPT;
 
 /* Clears the failed ZEST logins: posts event "zest_auth_failed_attempts" = '0'. 4 when the post fails. */
 AX_API int Ax_ResetZESTAuthFailedAttempts(PXCTX *ctx) AX_NOEXCEPT;
