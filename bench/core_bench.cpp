@@ -113,11 +113,10 @@ void BM_RunCommand_vs_Spawn(benchmark::State &state) {
 BENCHMARK(BM_RunCommand_vs_Spawn)->Unit(benchmark::kMicrosecond);
 
 void BM_RunToolLine_vs_Spawn(benchmark::State &state) {
-    const std::vector<std::string> argv = {kTool, "42"};
     ::unsetenv("AX_SYSROOT");
     compare(state, 1, bare_spawn, [&] {
         char line[16];
-        if (ax::run_tool_line(argv, line, sizeof line) != 0) std::abort();
+        if (ax::run_tool_line({kTool, "42"}, line, sizeof line) != 0) std::abort();
         benchmark::DoNotOptimize(line);
     });
     state.counters["processes"] = processes_of(false);

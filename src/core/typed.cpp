@@ -25,9 +25,13 @@ const EnumEntry kDayTable[] = {
 };
 
 int32_t enum_from_string(const EnumEntry *table, const char *text) noexcept {
-    if (table == nullptr || text == nullptr) return -1;
+    return text == nullptr ? -1 : enum_from_string(table, std::string_view(text));
+}
+
+int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept {
+    if (table == nullptr) return -1;
     for (const EnumEntry *row = table; row->text != nullptr; ++row)
-        if (std::strcmp(row->text, text) == 0) return row->value;
+        if (text == row->text) return row->value;
     return -1;
 }
 
@@ -111,11 +115,11 @@ int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_
 }
 
 int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
-                                 int32_t value) noexcept {
+                                 int32_t value, const char *event) noexcept {
     if (prefix == nullptr) return AX_ERR_NULL_ARG;
     const char *word = enum_to_string(table, value);
     if (word == nullptr) return AX_ERR_INVALID;
-    return set_setting_with_prefix(ctx, prefix, name, word, "wifi_config_changed");
+    return set_setting_with_prefix(ctx, prefix, name, word, event);
 }
 
 }  // namespace ax
