@@ -104,6 +104,28 @@ TEST_F(Command, ACommandThatGoesOnPrintingEndsOnTheClosedPipe) {
     EXPECT_EQ(calls("endless").size(), 2u);
 }
 
+// What a tool leaves running in the background keeps its output pipe open for a thousand seconds; every
+// runner waits for the tool itself and reads what it wrote (the test's time limit would end a hang).
+TEST_F(Command, NoRunnerWaitsForWhatTheToolLeavesRunning) {
+    fake_tool_script("starter", "printf 'started\\nno line end'\n" + background_sleep() + "exit 4\n");
+    fake_tool_script("quiet_starter", background_sleep());
+    ax::ToolResult result;
+    EXPECT_EQ(ax::run_tool({"starter"}, result), AX_OK);
+    EXPECT_EQ(result.output, "started\nno line end");
+    EXPECT_EQ(result.exit_status, 4);
+    EXPECT_EQ(ax::run_tool({"starter"}, result, ax::Stderr::keep), AX_OK);
+    EXPECT_EQ(result.output, "started\nno line end");
+    char line[32];
+    EXPECT_EQ(ax::run_tool_line({"quiet_starter"}, line, sizeof line), AX_ERR_READ);
+    EXPECT_EQ(ax::run_command("quiet_starter", line, sizeof line), AX_ERR_READ);
+    EXPECT_EQ(calls("quiet_starter").size(), 3u);  // run_command's second run goes to a file
+    int status = 0;
+    EXPECT_EQ(ax::run_tool_silent({"starter"}, &status), AX_OK);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(ax::run_shell("starter"), 4);
+    expect_no_children();
+}
+
 TEST_F(Command, ACommandThatPrintsNothingRunsTwiceAndGives2) {
     fake_tool("quiet", "", 1, "complaint\n");
     char buf[8];
