@@ -1,8 +1,11 @@
-// The access layer against what it wraps, as ratios measured in the same run: get_setting and a typed read
-// against the raw PXCTX_Get on a store of 3000 settings, and running a one-line tool through run_command
-// (shell) and run_tool_line (argument vector) against one bare posix_spawn and wait of it.
+// What a client calls, against what each call wraps, as ratios measured in one run: four exported accessors
+// (a text, an integer, an enumeration and a per-radio text) against the raw PXCTX_Get each makes, on a store
+// of 3000 settings; and tool runs against one bare posix_spawn and wait of the same tool, from a caller
+// holding 256 MiB of resident memory. The processes a call starts are counted by the kernel ("processes"
+// of /proc/stat, forks since boot) over many calls, not inferred.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,13 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
-#include "core/command.hpp"
-#include "core/store.hpp"
-#include "core/typed.hpp"
+#include "axmor.h"
 #include "bench_store.hpp"
+#include "core/command.hpp"
 #include "pxctx.h"
 
 extern char **environ;
@@ -24,8 +28,6 @@ extern char **environ;
 namespace {
 
 constexpr const char *kTool = "/bin/echo";
-
-using bench::store;
 
 // Times batches of the baseline and of the call under test alternately, so that both see the same machine
 // state, and reports the time of each per call and their ratio.
@@ -48,33 +50,81 @@ void compare(benchmark::State &state, int batch, Baseline baseline, Measured mea
     state.counters["ratio"] = static_cast<double>(wrapped.count()) / static_cast<double>(base.count());
 }
 
-void raw_get(PXCTX *ctx) {
-    char buf[256];
-    if (!PXCTX_Get(ctx, "bench", "setting_1500", buf, sizeof buf, nullptr)) std::abort();
+// The store with the settings the measured accessors read, beside the 3000 of the benchmark store.
+PXCTX *client_store() {
+    static PXCTX *ctx = [] {
+        PXCTX *opened = bench::store();
+        for (const auto &[key, value] : {std::pair{"hostname", "living-room-router"}, std::pair{"fwup_checklimit", "12"},
+                                         std::pair{"locale", "fr-CA"}, std::pair{"wl1_ssid", "home 5 GHz"}})
+            if (!PXCTX_Set(opened, nullptr, key, value, nullptr)) std::abort();
+        return opened;
+    }();
+    return ctx;
+}
+
+// The raw store read the accessor makes: its key, into a buffer of the size the accessor reads with.
+template <std::size_t Size>
+void raw_get(PXCTX *ctx, const char *key) {
+    char buf[Size];
+    if (!PXCTX_Get(ctx, nullptr, key, buf, sizeof buf, nullptr)) std::abort();
     benchmark::DoNotOptimize(buf);
 }
 
-void BM_GetSetting_vs_PXCTX_Get(benchmark::State &state) {
-    PXCTX *ctx = store();
-    compare(state, 16, [&] { raw_get(ctx); },
+void BM_GetHostname_vs_PXCTX_Get(benchmark::State &state) {
+    PXCTX *ctx = client_store();
+    compare(state, 16, [&] { raw_get<256>(ctx, "hostname"); },
             [&] {
                 char buf[256];
-                if (ax::get_setting(ctx, "bench::setting_1500", buf, sizeof buf) != 0) std::abort();
+                if (Ax_GetHostname(ctx, buf, sizeof buf) != AX_OK) std::abort();
                 benchmark::DoNotOptimize(buf);
             });
 }
-BENCHMARK(BM_GetSetting_vs_PXCTX_Get);
+BENCHMARK(BM_GetHostname_vs_PXCTX_Get);
 
-void BM_GetSettingInt_vs_PXCTX_Get(benchmark::State &state) {
-    PXCTX *ctx = store();
-    compare(state, 16, [&] { raw_get(ctx); },
+void BM_GetFirmwareAutoUpdateCheckLimit_vs_PXCTX_Get(benchmark::State &state) {
+    PXCTX *ctx = client_store();
+    compare(state, 16, [&] { raw_get<32>(ctx, "fwup_checklimit"); },
             [&] {
-                int32_t value = 0;
-                if (ax::get_setting_int(ctx, "bench::setting_1500", &value) != 0) std::abort();
-                benchmark::DoNotOptimize(value);
+                int32_t limit = 0;
+                if (Ax_GetFirmwareAutoUpdateCheckLimit(ctx, &limit) != AX_OK) std::abort();
+                benchmark::DoNotOptimize(limit);
             });
 }
-BENCHMARK(BM_GetSettingInt_vs_PXCTX_Get);
+BENCHMARK(BM_GetFirmwareAutoUpdateCheckLimit_vs_PXCTX_Get);
+
+void BM_GetLocale_vs_PXCTX_Get(benchmark::State &state) {
+    PXCTX *ctx = client_store();
+    compare(state, 16, [&] { raw_get<2048>(ctx, "locale"); },
+            [&] {
+                int locale = 0;
+                if (Ax_GetLocale(ctx, &locale) != AX_OK || locale != 3) std::abort();
+                benchmark::DoNotOptimize(locale);
+            });
+}
+BENCHMARK(BM_GetLocale_vs_PXCTX_Get);
+
+void BM_GetWiFiSSID_vs_PXCTX_Get(benchmark::State &state) {
+    PXCTX *ctx = client_store();
+    compare(state, 16, [&] { raw_get<64>(ctx, "wl1_ssid"); },
+            [&] {
+                char buf[64];
+                if (Ax_GetWiFiSSID(ctx, 1, buf, sizeof buf) != AX_OK) std::abort();
+                benchmark::DoNotOptimize(buf);
+            });
+}
+BENCHMARK(BM_GetWiFiSSID_vs_PXCTX_Get);
+
+// ---- tool runs from a large caller ----
+
+// 256 MiB, every page touched so that it is resident: what a web or remote-management agent holds.
+void hold_large_memory() {
+    static std::vector<char> *held = [] {
+        auto *memory = new std::vector<char>(256u << 20);
+        for (std::size_t at = 0; at < memory->size(); at += 4096) (*memory)[at] = static_cast<char>(at);
+        return memory;
+    }();
+    benchmark::DoNotOptimize(held->data());
+}
 
 // The baseline: one posix_spawn of the tool, output to /dev/null, and its wait.
 void bare_spawn() {
@@ -91,37 +141,105 @@ void bare_spawn() {
     }
 }
 
-// How many processes a call starts: the tool asks for its parent, which is this process only when nothing
-// stands in between.
-double processes_of(bool through_shell) {
-    char line[32];
-    const int status = through_shell ? ax::run_command("sh -c 'echo $PPID'", line, sizeof line)
-                                     : ax::run_tool_line({"sh", "-c", "echo $PPID"}, line, sizeof line);
-    if (status != 0) std::abort();
-    return std::atoi(line) == ::getpid() ? 1.0 : 2.0;
+// What a forking runner pays from the same caller: fork, exec and wait.
+void fork_exec() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        ::dup2(null_fd, 1);
+        ::execl(kTool, "echo", "42", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
 }
 
-void BM_RunCommand_vs_Spawn(benchmark::State &state) {
-    const std::string command = std::string(kTool) + " 42";
-    compare(state, 1, bare_spawn, [&] {
-        char line[16];
-        if (ax::run_command(command.c_str(), line, sizeof line) != 0) std::abort();
-        benchmark::DoNotOptimize(line);
-    });
-    state.counters["processes"] = processes_of(true);
+// Forks since boot, as the kernel counts them system-wide.
+long long forks_so_far() {
+    std::ifstream stat("/proc/stat");
+    for (std::string word; stat >> word;)
+        if (word == "processes") {
+            long long count = 0;
+            stat >> count;
+            return count;
+        }
+    std::abort();
 }
-BENCHMARK(BM_RunCommand_vs_Spawn)->Unit(benchmark::kMicrosecond);
 
-void BM_RunToolLine_vs_Spawn(benchmark::State &state) {
-    const std::vector<std::string> argv = {kTool, "42"};
+// Processes one call starts, as the kernel numbers them: the calls run in the first process of a fresh PID
+// namespace, where process ids are handed out in order from 2, so a probe started after them gets 2 plus
+// the number they started. Without user namespaces, the system-wide fork count over the calls stands in
+// (other processes forking meanwhile can only add to it).
+template <class Call>
+double processes_per_call(Call call) {
+    constexpr int kCalls = 50;
+    int report[2];
+    if (::pipe(report) != 0) std::abort();
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        ::close(report[0]);
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) ::_exit(1);
+        const pid_t first = ::fork();
+        if (first == 0) {
+            for (int i = 0; i < kCalls; ++i) call();
+            const pid_t probe = ::fork();
+            if (probe == 0) ::_exit(0);
+            ::waitpid(probe, nullptr, 0);
+            const long started = static_cast<long>(probe) - 2;
+            if (::write(report[1], &started, sizeof started) != sizeof started) ::_exit(1);
+            ::_exit(0);
+        }
+        ::waitpid(first, nullptr, 0);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    long started = -1;
+    const bool counted = ::read(report[0], &started, sizeof started) == sizeof started;
+    ::close(report[0]);
+    ::waitpid(outer, nullptr, 0);
+    if (counted) return static_cast<double>(started) / kCalls;
+    const long long before = forks_so_far();
+    for (int i = 0; i < kCalls; ++i) call();
+    return static_cast<double>(forks_so_far() - before) / kCalls;
+}
+
+template <class Call>
+void tool_run(benchmark::State &state, Call call) {
+    hold_large_memory();
     ::unsetenv("AX_SYSROOT");
-    compare(state, 1, bare_spawn, [&] {
+    compare(state, 1, bare_spawn, call);
+    state.counters["processes"] = processes_per_call(call);
+    state.counters["bare_processes"] = processes_per_call(bare_spawn);
+}
+
+void BM_RunToolLine_vs_Spawn_256MiB(benchmark::State &state) {
+    tool_run(state, [] {
         char line[16];
-        if (ax::run_tool_line(argv, line, sizeof line) != 0) std::abort();
+        if (ax::run_tool_line({kTool, "42"}, line, sizeof line) != AX_OK) std::abort();
         benchmark::DoNotOptimize(line);
     });
-    state.counters["processes"] = processes_of(false);
 }
-BENCHMARK(BM_RunToolLine_vs_Spawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunToolLine_vs_Spawn_256MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_RunToolSilent_vs_Spawn_256MiB(benchmark::State &state) {
+    tool_run(state, [] {
+        if (!ax::tool_succeeds({kTool, "42"})) std::abort();
+    });
+}
+BENCHMARK(BM_RunToolSilent_vs_Spawn_256MiB)->Unit(benchmark::kMicrosecond);
+
+void BM_RunCommand_vs_Spawn_256MiB(benchmark::State &state) {
+    tool_run(state, [] {
+        char line[16];
+        if (ax::run_command("/bin/echo 42", line, sizeof line) != AX_OK) std::abort();
+        benchmark::DoNotOptimize(line);
+    });
+}
+BENCHMARK(BM_RunCommand_vs_Spawn_256MiB)->Unit(benchmark::kMicrosecond);
+
+// The cost the runner no longer pays: a fork of the large caller against the same bare spawn.
+void BM_ForkExec_vs_Spawn_256MiB(benchmark::State &state) { tool_run(state, fork_exec); }
+BENCHMARK(BM_ForkExec_vs_Spawn_256MiB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,24 +1,19 @@
-// What `fw_printenv boot_part` prints, read where a firmware upgrade looks for the active partition
-// (Ax_FirmwareUpgradeQCA with partition 0). No image is given, so nothing is flashed: the call ends once the
-// partition is known. One tool process per input.
+// What `fw_printenv boot_part` prints, read in process where a firmware upgrade looks for the active
+// partition (Ax_FirmwareUpgradeQCA with a partition other than 1 or 2).
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-#include "axmor.h"
 #include "sandbox.hpp"
-
-namespace {
-constexpr const char *kOutput = "/fw_printenv.out";
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    fuzz::sandbox().tool("fw_printenv", "exec /bin/cat '" + fuzz::sandbox().path(kOutput) + "'");
-    return 0;
-}
+#include "system/firmware.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzz::sandbox().write(kOutput, fuzz::as_text(data, size));
-    if (Ax_FirmwareUpgradeQCA(0, nullptr) != AX_ERR_SYSTEM) __builtin_trap();
+    const std::string_view output = fuzz::as_text(data, size);
+    for (const int given : {0, 7, -1}) {
+        const int active = ax::system::partition_from_printenv(output, given);
+        if (active != 1 && active != 2 && active != given) __builtin_trap();
+        // Only a listed variable names a partition.
+        if (active != given && !output.starts_with("boot_part=")) __builtin_trap();
+    }
     return 0;
 }

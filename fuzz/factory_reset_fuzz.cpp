@@ -1,36 +1,67 @@
-// The two lists a factory reset reads: the persistence list "/etc/persistence_settings" (setting keys to
-// save) and the keep list "/var/config/files-to-keep.conf" (paths the reset leaves). An input is the
-// persistence list, then a NUL byte and the keep list; without a NUL there is no keep list, and nothing is
-// removed.
+// The two lists a factory reset reads, in process: the persistence list "/etc/persistence_settings" (setting
+// keys to save) and the keep list "/var/config/files-to-keep.conf" (paths the reset leaves). An input is the
+// persistence list, then a NUL byte and the keep list.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
 #include <string_view>
 
-#include "axmor.h"
+#include "axmor/core.h"
+#include "pxlog_test.h"
 #include "sandbox.hpp"
+#include "system/factory_reset.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // Settings the seeds name: plain ones, one holding a line break, one too long to save.
-    fuzz::sandbox().put("hostname", "router");
-    fuzz::sandbox().put("wan_proto", "dhcp");
-    fuzz::sandbox().put("device::admin_password", "s3cret");
-    fuzz::sandbox().put("ddns_hostname", "home.example\nforged=1");
-    fuzz::sandbox().put("tr_acs_url", std::string(200, 'u').c_str());
-    return 0;
+namespace {
+
+using namespace ax::system;
+
+// Settings the seeds name: plain ones, one holding a line break, one too long to save; any other key has
+// its own name for a value, so that long keys meet the line limit.
+int read_setting(void *, const char *key, char *buf, std::size_t size) noexcept {
+    const std::string_view name = key;
+    if (name == "unset") return AX_ERR_READ;
+    if (name == "tr_acs_url") {
+        std::memset(buf, 'u', size - 1);
+        buf[size - 1] = '\0';
+        return AX_OK;
+    }
+    ax::copy_text(buf, size, name == "ddns_hostname" ? "home.example\nforged=1" : key);
+    return AX_OK;
 }
 
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const bool quiet = (pxlog_set_sink([](void *, int, int, int, const char *) {}, nullptr), true);
+    (void)quiet;
     const std::string_view input = fuzz::as_text(data, size);
     const std::size_t nul = input.find('\0');
-    // Every input meets the same folder, whatever an earlier one kept.
-    fuzz::sandbox().remove("/var/config");
-    fuzz::sandbox().write("/var/config/syscfg.db", "hostname=router\n");
-    fuzz::sandbox().write("/var/config/certs/ca.pem", "-----BEGIN CERTIFICATE-----\n");
-    fuzz::sandbox().write("/var/config/sub/deeper/b", "b");
-    fuzz::sandbox().write("/etc/persistence_settings", input.substr(0, nul));
-    if (nul != std::string_view::npos)
-        fuzz::sandbox().write("/var/config/files-to-keep.conf", input.substr(nul + 1));
-    if (Ax_RestoreFactoryDefaults(fuzz::sandbox().ctx()) != AX_OK) __builtin_trap();
+    const std::string_view list = input.substr(0, nul);
+    const std::string_view keep = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
+
+    ax::Buffer saved;
+    save_persistent_settings(list, read_setting, nullptr, saved);
+    if (!saved.ok()) __builtin_trap();
+    // Every saved line is "$key=value" within its limits; a value never forges a line of its own.
+    for (std::string_view rest = saved.view(); !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos || end + 1 > kMaxPersistentLine || rest[0] != '$') __builtin_trap();
+        const std::string_view line = rest.substr(1, end - 1);
+        // A key of the list, "=", and a value within its limit (a key may itself hold "=").
+        const bool listed = !ax::for_each_word(list, ax::kWhiteSpace, [&](std::string_view key) {
+            return !(key.size() <= kMaxPersistentKey && line.size() > key.size() && line.starts_with(key) &&
+                     line[key.size()] == '=' && line.size() - key.size() - 1 <= kMaxPersistentValue);
+        });
+        if (!listed) __builtin_trap();
+        rest.remove_prefix(end + 1);
+    }
+    // Each word of the keep list that fits is kept; a path it does not name is not.
+    ax::for_each_word(keep, ax::kWhiteSpace, [&](std::string_view word) {
+        if (keep_list_names(keep, word) != (word.size() <= kMaxKeepPath)) __builtin_trap();
+        return true;
+    });
+    if (keep_list_names(keep, "") || (keep_list_names(keep, "/var/config/pstcfg") &&
+                                      keep.find("/var/config/pstcfg") == std::string_view::npos))
+        __builtin_trap();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "core/events.hpp"
 #include "core/log.hpp"
 #include "core/secrets.hpp"
-#include "axmor/version.h"
 #include "core/text.hpp"
 #include "pxctx.h"
 
@@ -49,8 +48,8 @@ void announce_change(PXCTX *ctx, const char *op, const char *key, int changed, c
 }
 
 int write_store(PXCTX *ctx, const char *op, const char *key, const char *ns, const char *name, const char *value,
-                const char *event) noexcept {
-    if (is_secret_key(key))
+                const char *event, Logged logged) noexcept {
+    if (logged == Logged::key_only || is_secret_key(key))
         log(Channel::access, "%s: %s", op, key);
     else
         log(Channel::access, "%s: %s = %s", op, key, value);
@@ -90,19 +89,19 @@ int get_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, ch
     return read_store(ctx, nullptr, key, buf, size);
 }
 
-int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event) noexcept {
+int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event, Logged logged) noexcept {
     if (key == nullptr || value == nullptr) return AX_ERR_NULL_ARG;
     StoreKey k;
     if (!k.split(key)) return AX_ERR_INVALID;
-    return write_store(ctx, "set_setting", key, k.ns, k.name, value, event);
+    return write_store(ctx, "set_setting", key, k.ns, k.name, value, event, logged);
 }
 
-int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value,
-                            const char *event) noexcept {
+int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value, const char *event,
+                            Logged logged) noexcept {
     if (prefix == nullptr || name == nullptr || value == nullptr) return AX_ERR_NULL_ARG;
     char key[kPrefixedKeySize];
     if (!build_prefixed(key, prefix, name)) return AX_ERR_INVALID;
-    return write_store(ctx, "set_setting_with_prefix", key, nullptr, key, value, event);
+    return write_store(ctx, "set_setting_with_prefix", key, nullptr, key, value, event, logged);
 }
 
 int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept {
@@ -148,27 +147,3 @@ char *build_key(char *out, std::size_t size, const char *a, const char *b) noexc
 }
 
 }  // namespace ax
-
-int Ax_Init(PXCTX **ctx) noexcept { return PXCTX_InitStrict(ctx); }
-
-int Ax_InitNoStrict(PXCTX **ctx) noexcept { return PXCTX_InitNoStrict(ctx); }
-
-int Ax_Free(PXCTX *ctx) noexcept { return PXCTX_Free(ctx); }
-
-int Ax_ReadLock(PXCTX *ctx) noexcept { return PXCTX_ReadLock(ctx) ? AX_OK : AX_ERR_SYSTEM; }
-
-int Ax_WriteLock(PXCTX *ctx) noexcept { return PXCTX_WriteLock(ctx) ? AX_OK : AX_ERR_SYSTEM; }
-
-int Ax_GetAxmorAPIVersion(PXCTX *, uint32_t *major, uint32_t *minor, uint32_t *patch) noexcept {
-    if (major == nullptr || minor == nullptr || patch == nullptr) return AX_ERR_NULL_ARG;
-    *major = AXMOR_VERSION_MAJOR;
-    *minor = AXMOR_VERSION_MINOR;
-    *patch = AXMOR_VERSION_PATCH;
-    return AX_OK;
-}
-
-int Ax_GetAxmorAPIVersionStr(PXCTX *, char *buf, size_t size) noexcept {
-    if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
-    ax::copy_text(buf, size, "Axmor API, Version " AXMOR_VERSION_STRING);
-    return AX_OK;
-}

@@ -30,16 +30,21 @@ int get_setting(PXCTX *ctx, const char *key, char *buf, std::size_t size) noexce
 // otherwise as get_setting.
 int get_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, char *buf, std::size_t size) noexcept;
 
+// How a write is logged: with its value, or, for a secret, with the key alone. Keys whose name says they
+// hold a secret (is_secret_key) are always logged by key alone; a family marks the writes of the secrets
+// that their names do not give away.
+enum class Logged { value, key_only };
+
 // Writes a setting and, when the store reports a change and event is not null, posts the event through
 // set_sysevent (its outcome does not change the result). Logs "set_setting: <key> = <value>" before the
-// write, only "set_setting: <key>" for a secret (is_secret_key), and "set_setting: <key> value changed,
-// setting event <event>" before the post. 0; 3 refused (nothing posted); 6 null key or value; 11 namespace
-// too long.
-int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event) noexcept;
+// write, only "set_setting: <key>" for a secret, and "set_setting: <key> value changed, setting event
+// <event>" before the post. 0; 3 refused (nothing posted); 6 null key or value; 11 namespace too long.
+int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event,
+                Logged logged = Logged::value) noexcept;
 // As set_setting with the key prefix "_" name, never split, logged as "set_setting_with_prefix". 6 also for
 // a null prefix or name; 11 key over 125 characters.
-int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value,
-                            const char *event) noexcept;
+int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value, const char *event,
+                            Logged logged = Logged::value) noexcept;
 
 // The password write: logs "setting <key>" (never the value), stores the value and reports whether the store
 // saw a change; posts nothing, the caller announces the change. 0; 3 refused; 6 null argument; 11 key too long.

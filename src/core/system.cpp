@@ -28,6 +28,7 @@ bool is_blank(char c) noexcept { return c == '\n' || c == '\r' || c == ' '; }
 // The operational-state command is bounded like every fixed command line: "cat /sys/class/net/" name
 // "/operstate" in 256 bytes.
 constexpr std::size_t kOperstateNameMax = 255 - (sizeof "cat /sys/class/net//operstate" - 1);
+constexpr std::size_t kOperstateLineMax = 254;
 
 // An interface name that cannot lead the path out of its own folder under /sys/class/net.
 bool is_plain_interface_name(const char *name) noexcept {
@@ -37,17 +38,26 @@ bool is_plain_interface_name(const char *name) noexcept {
 
 }  // namespace
 
-std::string sys_path(std::string_view router_path) {
+HostPath::HostPath(std::string_view router_path, std::string_view lead) noexcept {
+    text_[0] = '\0';
     const char *root = std::getenv("AX_SYSROOT");
-    if (root == nullptr || *root == '\0' || router_path.empty() || router_path.front() != '/')
-        return std::string(router_path);
-    return std::string(root).append(router_path);
+    const std::string_view prefix =
+        root != nullptr && !router_path.empty() && router_path.front() == '/' ? std::string_view(root) : "";
+    if (lead.size() + prefix.size() + router_path.size() >= sizeof text_) return;
+    for (const std::string_view part : {lead, prefix, router_path}) {
+        if (!part.empty()) std::memcpy(text_ + size_, part.data(), part.size());
+        size_ += part.size();
+    }
+    text_[size_] = '\0';
+    ok_ = true;
 }
 
-int read_file(std::string_view router_path, std::string &out, std::size_t max) {
+int read_file(std::string_view router_path, std::string &out, std::size_t max) noexcept {
+    char name[kHostPathSize];
+    if (!copy_text(name, sizeof name, router_path) || router_path.size() >= sizeof name) return AX_ERR_READ;
+    Fd fd = open_for_reading(name);
+    if (!fd) return AX_ERR_READ;
     try {
-        Fd fd = open_for_reading(std::string(router_path).c_str());
-        if (!fd) return AX_ERR_READ;
         std::string data;
         char chunk[4096];
         while (data.size() < max) {
@@ -64,10 +74,12 @@ int read_file(std::string_view router_path, std::string &out, std::size_t max) {
     }
 }
 
-int read_first_line(std::string_view router_path, std::string &out, std::size_t max) {
+int read_first_line(std::string_view router_path, std::string &out, std::size_t max) noexcept {
+    char name[kHostPathSize];
+    if (!copy_text(name, sizeof name, router_path) || router_path.size() >= sizeof name) return AX_ERR_READ;
+    Fd fd = open_for_reading(name);
+    if (!fd) return AX_ERR_READ;
     try {
-        Fd fd = open_for_reading(std::string(router_path).c_str());
-        if (!fd) return AX_ERR_READ;
         std::string line(max + 2, '\0');  // max characters, the line feed, the terminator
         if (!read_line(fd.get(), line.data(), line.size())) return AX_ERR_READ;
         line.resize(std::strlen(line.c_str()));
@@ -81,31 +93,37 @@ int read_first_line(std::string_view router_path, std::string &out, std::size_t 
     }
 }
 
-int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode) {
-    try {
-        const std::string target = sys_path(router_path);
-        std::string temp = target + ".XXXXXX";
-        Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-        if (!fd) return AX_ERR_INVALID;
-        const bool written = write_all(fd.get(), data.data(), data.size()) == data.size() &&
-                             ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 && ::fsync(fd.get()) == 0;
-        fd.reset();
-        if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            return AX_ERR_INVALID;
-        }
-        return AX_OK;
-    } catch (const std::exception &) {
-        return AX_ERR_SYSTEM;
+int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode) noexcept {
+    const HostPath target = sys_path(router_path);
+    char temp[kHostPathSize];
+    if (!target.ok() || std::snprintf(temp, sizeof temp, "%s.XXXXXX", target.c_str()) >= static_cast<int>(sizeof temp))
+        return AX_ERR_INVALID;
+    Fd fd(::mkostemp(temp, O_CLOEXEC));
+    if (!fd) return AX_ERR_INVALID;
+    const bool written = write_all(fd, data.data(), data.size()) == data.size() &&
+                         ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written || ::rename(temp, target.c_str()) != 0) {
+        ::unlink(temp);
+        return AX_ERR_INVALID;
     }
+    return AX_OK;
 }
 
-bool file_exists(std::string_view router_path) {
+bool file_exists(std::string_view router_path) noexcept {
     struct stat st {};
-    return ::stat(sys_path(router_path).c_str(), &st) == 0;
+    const HostPath path = sys_path(router_path);
+    return path.ok() && ::stat(path.c_str(), &st) == 0;
 }
 
-void remove_file(std::string_view router_path) { ::unlink(sys_path(router_path).c_str()); }
+void remove_file(std::string_view router_path) noexcept {
+    const HostPath path = sys_path(router_path);
+    if (path.ok()) ::unlink(path.c_str());
+}
+
+bool rename_file(std::string_view from, std::string_view to) noexcept {
+    const HostPath source = sys_path(from), target = sys_path(to);
+    return source.ok() && target.ok() && ::rename(source.c_str(), target.c_str()) == 0;
+}
 
 char *trim_whitespace(char *text) noexcept {
     if (text == nullptr) return text;
@@ -138,15 +156,13 @@ int get_uptime_seconds(uint32_t *seconds) noexcept {
 }
 
 int word_in_list(const char *list, const char *word) noexcept {
-    if (list == nullptr || word == nullptr || *word == '\0') return 0;
-    std::string_view rest(list, strnlen(list, 255));
-    while (!rest.empty()) {
-        const std::size_t space = rest.find(' ');
-        if (rest.substr(0, space) == word) return 1;
-        if (space == std::string_view::npos) break;
-        rest.remove_prefix(space + 1);
-    }
-    return 0;
+    if (list == nullptr || word == nullptr) return 0;
+    return has_word(std::string_view(list, strnlen(list, 255)), " ", word) ? 1 : 0;
+}
+
+void operstate_from_output(std::string_view output, char *buf, std::size_t size) noexcept {
+    const std::string_view line = output.substr(0, kOperstateLineMax);
+    copy_text(buf, size, line.substr(0, line.find('\n')));
 }
 
 int get_interface_operstate(char *buf, std::size_t size, const char *ifname) noexcept {
@@ -157,13 +173,13 @@ int get_interface_operstate(char *buf, std::size_t size, const char *ifname) noe
         buf[0] = '\0';
         return AX_OK;
     }
-    try {
-        ToolResult cat;
-        const std::string file = sys_path(std::string("/sys/class/net/") + ifname + "/operstate");
-        if (run_tool({"cat", file}, cat, Stderr::discard, 254) != AX_OK) return AX_OK;
-        copy_text(buf, size, std::string_view(cat.output).substr(0, cat.output.find('\n')));
-    } catch (const std::bad_alloc &) {
-    }
+    char file[kHostPathSize];
+    const HostPath folder = sys_path("/sys/class/net/");
+    if (std::snprintf(file, sizeof file, "%s%s/operstate", folder.c_str(), ifname) >= static_cast<int>(sizeof file))
+        return AX_OK;
+    ToolResult cat;
+    if (run_tool({"cat", file}, cat, Stderr::discard, kOperstateLineMax) == AX_OK)
+        operstate_from_output(cat.output, buf, size);
     return AX_OK;
 }
 
@@ -184,6 +200,3 @@ void get_interface_mac(const char *ifname, char *buf, std::size_t size) noexcept
 }
 
 }  // namespace ax
-
-// Only a shell that cannot run is a failure; what ip itself answers, even that it is missing, is not looked at.
-int Ax_ClearArpTable(void) noexcept { return ax::run_shell("ip neigh flush all") < 0 ? AX_ERR_SYSTEM : AX_OK; }

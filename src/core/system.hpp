@@ -8,24 +8,44 @@
 
 namespace ax {
 
-// An absolute router path under the sysroot: AX_SYSROOT prefixed when set and not empty, else the path
-// itself (a relative path is never prefixed). Every absolute path the library opens, creates, removes,
-// lists or runs goes through here.
-std::string sys_path(std::string_view router_path);
+// The longest host path the core builds: the kernel's own limit.
+constexpr std::size_t kHostPathSize = 4096;
 
-// The file helpers take router paths and return 12 when memory runs out.
+// An absolute router path as the host sees it: AX_SYSROOT prefixed when set and not empty, else the path
+// itself (a relative path is never prefixed), after lead when one is given ("file:" for a tool that takes
+// the path in an argument of that form). Held in place: making one never allocates. A path that does not
+// fit kHostPathSize is empty and not ok(), so that nothing opens, creates or runs a cut path.
+class HostPath {
+public:
+    explicit HostPath(std::string_view router_path, std::string_view lead = {}) noexcept;
+    const char *c_str() const noexcept { return text_; }
+    std::string_view view() const noexcept { return {text_, size_}; }
+    bool ok() const noexcept { return ok_; }
+
+private:
+    char text_[kHostPathSize];
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
+
+// Every absolute path the library opens, creates, removes, lists or runs goes through here.
+inline HostPath sys_path(std::string_view router_path) noexcept { return HostPath(router_path); }
+
+// The file helpers take router paths; 12 when memory runs out.
 // Reads a whole file into out (written only on success), at most max bytes. 0; 2 missing, unreadable or no
 // regular file (a FIFO planted in /tmp must not hang the caller).
-int read_file(std::string_view router_path, std::string &out, std::size_t max = 1 << 20);
+int read_file(std::string_view router_path, std::string &out, std::size_t max = 1 << 20) noexcept;
 // First line of a file without its line end ("\n" or "\r\n"), at most max characters. 0; 2 missing, empty
 // or no regular file.
-int read_first_line(std::string_view router_path, std::string &out, std::size_t max = 255);
+int read_first_line(std::string_view router_path, std::string &out, std::size_t max = 255) noexcept;
 // Replaces a file so that a reader never sees it half written (written and flushed beside it, then
 // renamed over it), with exactly mode. 0; 11 when it cannot be written.
-int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode = 0644);
-bool file_exists(std::string_view router_path);
+int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode = 0644) noexcept;
+bool file_exists(std::string_view router_path) noexcept;
 // Removes a file; a missing file is no error.
-void remove_file(std::string_view router_path);
+void remove_file(std::string_view router_path) noexcept;
+// Renames a file within the sysroot. False when it could not be moved.
+bool rename_file(std::string_view from, std::string_view to) noexcept;
 
 // Removes blanks (line feed, carriage return, space; not tab) at both ends in place; returns text.
 char *trim_whitespace(char *text) noexcept;
@@ -43,12 +63,14 @@ int get_uptime_seconds(uint32_t *seconds) noexcept;
 int word_in_list(const char *list, const char *word) noexcept;
 
 // Operational state of an interface ("up", "down", ...): "cat /sys/class/net/<ifname>/operstate" run as a
-// tool (the path under the sysroot), its first line of at most 254 characters without the line feed,
-// copied into buf cut to size less one and terminated. Empty when cat printed nothing, and when ifname
-// cannot name an interface folder (null, empty, ".", "..", holding a '/', or longer than the 256-byte
-// command line allows: cat is not run). 0, also when cat cannot be started: then buf is untouched. 6 null
-// buffer or size 0.
+// tool (the path under the sysroot), read as operstate_from_output reads it. Empty when ifname cannot name
+// an interface folder (null, empty, ".", "..", holding a '/', or longer than the 256-byte command line
+// allows: cat is not run). 0, also when cat cannot be started: then buf is untouched. 6 null buffer or
+// size 0.
 int get_interface_operstate(char *buf, std::size_t size, const char *ifname) noexcept;
+// What cat printed: its first 254 characters, up to the first line feed, copied into buf cut to size less
+// one and terminated.
+void operstate_from_output(std::string_view output, char *buf, std::size_t size) noexcept;
 
 // "xx:xx:xx:xx:xx:xx\n" (lowercase) of an interface through SIOCGIFHWADDR, cut to size less one and
 // terminated. Asked on a raw socket, or on a datagram socket when the caller may not open a raw one. The

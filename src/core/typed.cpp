@@ -31,9 +31,13 @@ const EnumEntry kDayTable[] = {
 };
 
 int32_t enum_from_string(const EnumEntry *table, const char *text) noexcept {
-    if (table == nullptr || text == nullptr) return -1;
+    return text == nullptr ? -1 : enum_from_string(table, std::string_view(text));
+}
+
+int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept {
+    if (table == nullptr) return -1;
     for (const EnumEntry *row = table; row->text != nullptr; ++row)
-        if (std::strcmp(row->text, text) == 0) return row->value;
+        if (text == row->text) return row->value;
     return -1;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "axmor/core.h"
 
@@ -16,6 +17,7 @@ struct EnumEntry {
 // Lookups scan from the first row and stop at the first match; texts compare exactly, case-sensitively.
 // Value of the first row whose text equals text; -1 when none does, or text or table is null.
 int32_t enum_from_string(const EnumEntry *table, const char *text) noexcept;
+int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept;
 // Text of the first row with this value (the earlier text when rows share it); null when none has it.
 const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept;
 
@@ -42,7 +44,7 @@ int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name
 int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept;
 // A value outside the table (or a null table) writes nothing and returns 11.
 int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept;
-// 6 null prefix; 11 for a value outside the table.
+// 6 null prefix; 11 for a value outside the table (nothing written).
 int set_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
                                  int32_t value, const char *event) noexcept;
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cinttypes>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -26,52 +25,60 @@ constexpr const char *kHttpdUtil = "/etc/init.d/service_httpd/httpd_util.sh";
 // The web server reads its authentication line into a buffer of this many characters.
 constexpr std::size_t kAuthLineMax = 127;
 constexpr std::size_t kHashOutputMax = 4096;
+constexpr std::size_t kPasswordCompareSize = 1024;
 
 constexpr std::size_t kUserAuthPathSize = 256;
 constexpr std::size_t kUserAuthLineMax = 255;
 
 // Writes one of the two password settings, their values never logged, and posts "http_admin_password" when
 // the store saw a change; the caller learns whether the password really changed.
-int write_password(PXCTX *ctx, const char *key, const char *value, bool *changed) {
+int write_password(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept {
     if (int status = ax::write_secret_setting(ctx, key, value, changed)) return status;
     if (!*changed) return AX_OK;
     ax::log(ax::Channel::access, "%s value changed, setting event %s", key, kPasswordEvent);
     return ax::set_sysevent(ctx, kPasswordEvent, nullptr);
 }
 
-// The web server's authentication line for the password, made by the platform script. The password is one
-// argument of its own, whole: no shell sees it, so it needs no escaping and is never cut.
-bool hash_password(const char *password, std::string &line) {
+// The web server's authentication line for the password, made by the platform script, trimmed into line.
+// The password is one argument of its own, whole: no shell sees it, so it needs no escaping and is never
+// cut.
+bool hash_password(const char *password, char (&line)[kAuthLineMax + 1]) noexcept {
     ax::ToolResult result;
     if (ax::run_tool({kHttpdUtil, "generate_authfile", "admin", password}, result, ax::Stderr::discard,
                      kHashOutputMax) != AX_OK ||
         result.exit_status != 0)
         return false;
-    line = result.output.substr(0, result.output.find('\n'));
-    line.resize(std::strlen(ax::trim_whitespace(line.data())));
+    std::string_view first = std::string_view(result.output).substr(0, result.output.find('\n'));
+    constexpr std::string_view kBlanks = " \r\n";
+    const std::size_t start = first.find_first_not_of(kBlanks);
+    first = start == std::string_view::npos ? std::string_view() : first.substr(start, first.find_last_not_of(kBlanks) + 1 - start);
     // A cut line would be a hash of nothing the user typed.
-    return !line.empty() && line.size() <= kAuthLineMax;
+    return !first.empty() && first.size() <= kAuthLineMax && ax::copy_text(line, sizeof line, first);
+}
+
+// Whether the stored password is exactly this one. A stored text that fills the buffer may be cut, so it
+// counts as another.
+bool is_current_password(PXCTX *ctx, const char *password) noexcept {
+    char stored[kPasswordCompareSize];
+    return ax::get_setting(ctx, "device::admin_password", stored, sizeof stored) == AX_OK &&
+           std::strlen(stored) < sizeof stored - 1 && std::strcmp(stored, password) == 0;
 }
 
 // Event counters whose read failures all report as 2.
-int get_counter_event(PXCTX *ctx, const char *name, int32_t *out) {
+int get_counter_event(PXCTX *ctx, const char *name, int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     return ax::get_sysevent_int(ctx, name, out) == AX_OK ? AX_OK : AX_ERR_READ;
 }
 
-int get_user_auth_path(PXCTX *ctx, std::string &path) {
-    char stored[kUserAuthPathSize];
-    if (ax::get_setting(ctx, "user_auth_file", stored, sizeof stored) != AX_OK || stored[0] == '\0')
-        return AX_ERR_READ;
-    path = stored;
-    return AX_OK;
+int get_user_auth_path(PXCTX *ctx, char (&path)[kUserAuthPathSize]) noexcept {
+    return ax::get_setting(ctx, "user_auth_file", path, sizeof path) != AX_OK || path[0] == '\0' ? AX_ERR_READ : AX_OK;
 }
 
-bool is_white(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_white(char c) noexcept { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // A record's text as it can be stored: within its field, terminated, and free of white space, which would
 // split the line or end the text early when it is read back.
-bool storable_info(const AxUserPasswordInfo &record, std::string_view &info) {
+bool storable_info(const AxUserPasswordInfo &record, std::string_view &info) noexcept {
     const std::size_t length = strnlen(record.info, sizeof record.info);
     if (length == sizeof record.info) return false;
     info = std::string_view(record.info, length);
@@ -79,7 +86,7 @@ bool storable_info(const AxUserPasswordInfo &record, std::string_view &info) {
 }
 
 // "id:word": the text starts after the colon, past any white space, and ends at the next white space.
-AxUserPasswordInfo parse_user_password_line(std::string_view line) {
+AxUserPasswordInfo parse_user_password_line(std::string_view line) noexcept {
     AxUserPasswordInfo record{};
     char text[kUserAuthLineMax + 1];
     ax::copy_text(text, sizeof text, line);
@@ -97,24 +104,25 @@ AxUserPasswordInfo parse_user_password_line(std::string_view line) {
 
 }  // namespace
 
+// The hash line is stored before the password itself: when the script fails, the stored password stays the
+// old one, so that a retry with the same password runs the script again instead of finding nothing to do.
 int Ax_SetAdminPassword(PXCTX *ctx, const char *password, bool *changed) noexcept {
     if (password == nullptr) return AX_ERR_NULL_ARG;
-    try {
-        bool password_changed = false;
-        const int status = write_password(ctx, "device::admin_password", password, &password_changed);
-        if (status != AX_OK) return status;
-        if (changed != nullptr) *changed = password_changed;
-        if (!password_changed) return AX_OK;
-        std::string auth_line;
-        if (!hash_password(password, auth_line)) {
-            ax::log_text(ax::Channel::access, "ERROR: Failed generating hashed password");
-            return AX_ERR_SYSTEM;
-        }
-        bool line_changed = false;
-        return write_password(ctx, "http_admin_password", auth_line.c_str(), &line_changed);
-    } catch (const std::bad_alloc &) {
+    if (is_current_password(ctx, password)) {
+        if (changed != nullptr) *changed = false;
+        return AX_OK;
+    }
+    char auth_line[kAuthLineMax + 1];
+    if (!hash_password(password, auth_line)) {
+        ax::log_text(ax::Channel::access, "ERROR: Failed generating hashed password");
         return AX_ERR_SYSTEM;
     }
+    bool line_changed = false;
+    if (const int status = write_password(ctx, "http_admin_password", auth_line, &line_changed)) return status;
+    bool password_changed = false;
+    const int status = write_password(ctx, "device::admin_password", password, &password_changed);
+    if (status == AX_OK && changed != nullptr) *changed = password_changed;
+    return status;
 }
 
 int Ax_GetAdminPasswordRaw(PXCTX *ctx, char *buf, size_t size) noexcept {
@@ -237,44 +245,31 @@ int Ax_GetNodesNotificationSystemEnabled(PXCTX *ctx, bool *enabled) noexcept {
 int Ax_SaveUserPasswordInfo(PXCTX *ctx, const AxUserPasswordInfo *records, int count) noexcept {
     if (count < 0) return AX_ERR_INVALID;
     if (records == nullptr && count > 0) return AX_ERR_NULL_ARG;
-    try {
-        std::string path;
-        const int status = get_user_auth_path(ctx, path);
-        if (status != AX_OK) return status;
-        std::string lines;
-        for (int i = 0; i < count; ++i) {
-            std::string_view info;
-            if (!storable_info(records[i], info)) return AX_ERR_INVALID;
-            char line[16 + sizeof records[i].info];
-            const int length = std::snprintf(line, sizeof line, "%d:%.*s\n", static_cast<int>(records[i].id),
-                                             static_cast<int>(info.size()), info.data());
-            lines.append(line, static_cast<std::size_t>(length));
-        }
-        // The records are credentials: readable by their owner only, and never seen half written.
-        if (ax::write_file_atomic(path, lines, 0600) != AX_OK) return AX_ERR_SYSTEM;
-        return ax::set_sysevent(ctx, "file_sharing-restart", nullptr);
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
+    char path[kUserAuthPathSize];
+    if (const int status = get_user_auth_path(ctx, path)) return status;
+    ax::Buffer lines;
+    for (int i = 0; i < count; ++i) {
+        std::string_view info;
+        if (!storable_info(records[i], info)) return AX_ERR_INVALID;
+        lines.append_format("%d:%.*s\n", static_cast<int>(records[i].id), static_cast<int>(info.size()), info.data());
     }
+    // The records are credentials: readable by their owner only, and never seen half written.
+    if (!lines.ok() || ax::write_file_atomic(path, lines.view(), 0600) != AX_OK) return AX_ERR_SYSTEM;
+    return ax::set_sysevent(ctx, "file_sharing-restart", nullptr);
 }
 
 int Ax_GetUserPasswordInfo(PXCTX *ctx, AxUserPasswordInfo *records, int32_t *count) noexcept {
     if (count == nullptr || (records == nullptr && *count > 0)) return AX_ERR_NULL_ARG;
-    try {
-        std::string path;
-        const int status = get_user_auth_path(ctx, path);
-        if (status != AX_OK) return status;
-        std::string content;
-        if (ax::read_file(path, content) != AX_OK) return AX_ERR_SYSTEM;
-        int32_t read = 0;
-        for (std::string_view rest = content; !rest.empty() && read < *count; ++read) {
-            const std::size_t end = rest.find('\n');
-            records[read] = parse_user_password_line(rest.substr(0, std::min(end, kUserAuthLineMax)));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
-        *count = read;
-        return AX_OK;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
+    char path[kUserAuthPathSize];
+    if (const int status = get_user_auth_path(ctx, path)) return status;
+    std::string content;
+    if (ax::read_file(path, content) != AX_OK) return AX_ERR_SYSTEM;
+    int32_t read = 0;
+    for (std::string_view rest = content; !rest.empty() && read < *count; ++read) {
+        const std::size_t end = rest.find('\n');
+        records[read] = parse_user_password_line(rest.substr(0, std::min(end, kUserAuthLineMax)));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
+    *count = read;
+    return AX_OK;
 }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "axmor/system/backup.h"
@@ -16,7 +17,7 @@
 #include "core/store.hpp"
 #include "core/system.hpp"
 
-namespace ax::backup {
+namespace ax::system::backup {
 namespace {
 
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
@@ -41,8 +42,8 @@ int sextet(char c) noexcept {
     return -1;
 }
 
-void put_le32(std::string &out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+void put_le32(unsigned char *out, uint32_t value) noexcept {
+    for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<unsigned char>((value >> shift) & 0xFF);
 }
 
 uint32_t get_le32(const unsigned char *bytes) noexcept {
@@ -59,38 +60,39 @@ uint32_t checksum(const void *data, std::size_t size) noexcept {
     return ~reg;
 }
 
-std::string make_file(std::string_view content) {
-    std::string file;
-    file.reserve(kHeaderSize + content.size());
-    put_le32(file, kMagic);
-    put_le32(file, static_cast<uint32_t>(content.size()));
-    put_le32(file, kVersion);
-    put_le32(file, checksum(content.data(), content.size()));
-    file.append(content);
-    return file;
+std::array<unsigned char, kHeaderSize> make_header(std::string_view content) noexcept {
+    std::array<unsigned char, kHeaderSize> header{};
+    put_le32(header.data(), kMagic);
+    put_le32(header.data() + 4, static_cast<uint32_t>(content.size()));
+    put_le32(header.data() + 8, kVersion);
+    put_le32(header.data() + 12, checksum(content.data(), content.size()));
+    return header;
 }
 
-std::string base64_encode(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+bool base64_encode(std::string_view bytes, char *out, std::size_t capacity) noexcept {
+    const std::size_t length = (bytes.size() + 2) / 3 * 4;
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (length >= capacity) return false;
+    char *text = out;
     for (std::size_t at = 0; at < bytes.size(); at += 3) {
         const std::size_t left = bytes.size() - at;
         const uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 16 |
                                (left > 1 ? static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 : 0) |
                                (left > 2 ? static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) : 0);
-        text += kAlphabet[group >> 18 & 63];
-        text += kAlphabet[group >> 12 & 63];
-        text += left > 1 ? kAlphabet[group >> 6 & 63] : '=';
-        text += left > 2 ? kAlphabet[group & 63] : '=';
+        *text++ = kAlphabet[group >> 18 & 63];
+        *text++ = kAlphabet[group >> 12 & 63];
+        *text++ = left > 1 ? kAlphabet[group >> 6 & 63] : '=';
+        *text++ = left > 2 ? kAlphabet[group & 63] : '=';
     }
-    return text;
+    *text = '\0';
+    return true;
 }
 
-bool base64_decode(const char *text, std::string &out) {
+bool base64_decode(const char *text, Buffer &out) noexcept {
     out.clear();
     const std::size_t len = ::strnlen(text, kMaxText + 1);
-    bool valid = len <= kMaxText && len % 4 == 0;
-    if (valid) out.reserve(len / 4 * 3);
+    bool valid = len <= kMaxText && len % 4 == 0 && out.reserve(len / 4 * 3 + 1);
     for (std::size_t at = 0; valid && at < len; at += 4) {
         const char third = text[at + 2];
         const char fourth = text[at + 3];
@@ -101,11 +103,11 @@ bool base64_decode(const char *text, std::string &out) {
         const int b = sextet(text[at + 1]);
         const int c = third == '=' ? 0 : sextet(third);
         const int d = fourth == '=' ? 0 : sextet(fourth);
-        out += static_cast<char>(a << 2 | b >> 4);
-        if (third != '=') out += static_cast<char>((b & 15) << 4 | c >> 2);
-        if (third != '=' && fourth != '=') out += static_cast<char>((c & 3) << 6 | d);
+        out.append(static_cast<char>(a << 2 | b >> 4));
+        if (third != '=') out.append(static_cast<char>((b & 15) << 4 | c >> 2));
+        if (third != '=' && fourth != '=') out.append(static_cast<char>((c & 3) << 6 | d));
     }
-    if (valid) return true;
+    if (valid && out.ok()) return true;
     out.clear();
     log_error(Channel::maintenance, "base64 decode error");
     return false;
@@ -149,12 +151,12 @@ int check_file(std::string_view file) noexcept {
     return AX_OK;
 }
 
-}  // namespace ax::backup
+}  // namespace ax::system::backup
 
 namespace {
 
 using ax::Channel;
-using namespace ax::backup;
+using namespace ax::system::backup;
 
 constexpr const char *kBackupFile = "/tmp/cfg_back_tr69";
 constexpr const char *kBackupDes = "/tmp/cfg_back_tr69.des";
@@ -168,6 +170,7 @@ constexpr std::size_t kPassphraseSize = 256;
 
 constexpr unsigned kPrivateMode = 0600;  // every work file may hold the settings, passwords included
 constexpr unsigned kRebootDelaySeconds = 3;
+constexpr const char *kReboot = "/sbin/reboot";
 
 // Where a check or a restore decodes and decrypts, and the line that closes each of its failures.
 struct WorkFile {
@@ -179,75 +182,65 @@ constexpr WorkFile kValidate = {"/tmp/cfg_zolan_validate", "/tmp/cfg_zolan_valid
                                 "validate configuration error"};
 constexpr WorkFile kRestore = {"/tmp/cfg_zolan_restore", "/tmp/cfg_zolan_restore.des", "Restore configuration error"};
 
-// A maintenance tool with its output discarded; true when it ran and exited with 0.
-bool run_maintenance(const std::vector<std::string> &argv) {
-    ax::ToolResult result;
-    return ax::run_tool(argv, result) == AX_OK && result.exit_status == 0;
-}
-
-void remove_with_rm(const char *router_path) { run_maintenance({"rm", "-f", ax::sys_path(router_path)}); }
-
-// mv onto a destination this call has just created itself, so that no link planted there decides where the
-// file lands.
-bool move_file(const char *from, const char *to) {
-    return ax::write_new_file(to, "", kPrivateMode) == AX_OK &&
-           run_maintenance({"mv", ax::sys_path(from), ax::sys_path(to)});
-}
-
-// openssl writes into an output created beforehand by this call, readable by its owner only.
-bool openssl_des(const char *direction, const char *in, const char *out) {
-    return ax::write_new_file(out, "", kPrivateMode) == AX_OK &&
-           run_maintenance({"openssl", "des", "-in", ax::sys_path(in), "-out", ax::sys_path(out), direction, "-pass",
-                            "file:" + ax::sys_path(kPassFile)});
+// openssl writes into an output created beforehand by this call, readable by its owner only. Its output
+// is not looked at: what it made is checked afterwards.
+bool openssl_des(const char *direction, const char *in, const char *out) noexcept {
+    const ax::HostPath in_path = ax::sys_path(in), out_path = ax::sys_path(out), pass(kPassFile, "file:");
+    return ax::write_new_file(out, "", kPrivateMode) == AX_OK && in_path.ok() && out_path.ok() && pass.ok() &&
+           ax::tool_succeeds({"openssl", "des", "-in", in_path.c_str(), "-out", out_path.c_str(), direction, "-pass",
+                              pass.c_str()});
 }
 
 // Runs steps with the pass file in place: written before them, "rm -f" after them, and gone on every path.
 template <class Steps>
-bool with_pass_file(PXCTX *ctx, Steps steps) {
-    ax::RemoveOnExit gone{kPassFile};
+bool with_pass_file(PXCTX *ctx, Steps steps) noexcept {
+    const ax::RemoveOnExit gone{kPassFile};
     char phrase[kPassphraseSize];
     if (ax::get_setting(ctx, kPassphraseKey, phrase, sizeof phrase) != AX_OK) return false;
-    const std::string line = std::string(phrase[0] != '\0' ? phrase : kDefaultPassphrase) + "\n";
-    if (ax::write_new_file(kPassFile, line, kPrivateMode) != AX_OK) return false;
+    char line[kPassphraseSize + 1];
+    const int length = std::snprintf(line, sizeof line, "%s\n", phrase[0] != '\0' ? phrase : kDefaultPassphrase);
+    if (ax::write_new_file(kPassFile, std::string_view(line, static_cast<std::size_t>(length)), kPrivateMode) != AX_OK)
+        return false;
     const bool done = steps();
-    remove_with_rm(kPassFile);
+    ax::remove_file(kPassFile);
     return done;
 }
 
 // The plain backup file, encrypted in place. A file that is not complete and encrypted is a failure: the
 // caller's guard then removes whatever is left.
-bool make_backup_file(PXCTX *ctx) {
+bool make_backup_file(PXCTX *ctx) noexcept {
     ax::log(Channel::maintenance, "backup system configuration to %s", kBackupFile);
     std::vector<char> dump;
     if (ax::dump_settings(ctx, kMaxContent, dump) != AX_OK) return false;
     std::replace(dump.begin(), dump.end(), '\0', '\n');
-    const std::string file = make_file(std::string_view(dump.data(), dump.size()));
-    ax::log(Channel::maintenance, "backup crc32 0x%x", static_cast<unsigned>(checksum(dump.data(), dump.size())));
+    const std::string_view content(dump.data(), dump.size());
+    const auto header = make_header(content);
+    ax::log(Channel::maintenance, "backup crc32 0x%x", static_cast<unsigned>(checksum(content.data(), content.size())));
 
-    const int fd = ax::create_new_file(kBackupFile, kPrivateMode);
-    if (fd < 0) {
+    ax::Fd fd = ax::create_new_file(kBackupFile, kPrivateMode);
+    if (!fd) {
         ax::log_error(Channel::maintenance, "backup: file open to write failed %s", kBackupFile);
         return false;
     }
-    const std::size_t header_written = ax::write_all(fd, file.data(), kHeaderSize);
+    const std::size_t header_written = ax::write_all(fd, header.data(), header.size());
     ax::log(Channel::maintenance, "backup: wrote hdr of size %d", static_cast<int>(header_written));
     if (header_written != kHeaderSize)
         ax::log_error(Channel::maintenance, "backup hdr size didn't match: expected %d, real %d",
                       static_cast<int>(kHeaderSize), static_cast<int>(header_written));
-    const std::size_t content_written = ax::write_all(fd, file.data() + kHeaderSize, dump.size());
+    const std::size_t content_written = ax::write_all(fd, content.data(), content.size());
     ax::log(Channel::maintenance, "backup: wrote buffer of size %d", static_cast<int>(content_written));
-    if (content_written != dump.size())
+    if (content_written != content.size())
         ax::log_error(Channel::maintenance, "backup content size didn't match: expected %d, real %d",
-                      static_cast<int>(dump.size()), static_cast<int>(content_written));
-    const bool closed = ax::close_file(fd);
-    if (header_written != kHeaderSize || content_written != dump.size() || !closed) return false;
+                      static_cast<int>(content.size()), static_cast<int>(content_written));
+    const bool closed = fd.close();
+    if (header_written != kHeaderSize || content_written != content.size() || !closed) return false;
 
     return with_pass_file(ctx, [] {
-        return openssl_des("-e", kBackupFile, kBackupDes) && move_file(kBackupDes, kBackupFile);
+        return openssl_des("-e", kBackupFile, kBackupDes) && ax::rename_file(kBackupDes, kBackupFile);
     });
 }
 
-void read_persistent_data(AxDeviceCfg *cfg) {
+void read_persistent_data(AxDeviceCfg *cfg) noexcept {
     std::memset(cfg->persistent_data, 0, sizeof cfg->persistent_data);
     cfg->terminator = '\0';
     std::string data;
@@ -255,11 +248,11 @@ void read_persistent_data(AxDeviceCfg *cfg) {
         ax::log_error(Channel::maintenance, "persistent_data %s don't not exit", kPersistentFile);
         return;
     }
-    data.resize(std::min(data.find('\n'), data.size()));
-    std::memcpy(cfg->persistent_data, data.data(), data.size());
+    const std::string_view line = std::string_view(data).substr(0, data.find('\n'));
+    std::memcpy(cfg->persistent_data, line.data(), line.size());
 }
 
-int encode_backup_file(AxDeviceCfg *cfg) {
+int encode_backup_file(AxDeviceCfg *cfg) noexcept {
     std::string encrypted;
     if (ax::read_file(kBackupFile, encrypted, kMaxEncrypted + 1) != AX_OK) {
         ax::log_error(Channel::maintenance, "backup file read  failed %s", kBackupFile);
@@ -271,33 +264,26 @@ int encode_backup_file(AxDeviceCfg *cfg) {
                       static_cast<int>(kMaxEncrypted));
         return AX_ERR_SYSTEM;
     }
-    std::string text;
-    try {
-        text = base64_encode(encrypted);
-    } catch (const std::bad_alloc &) {
-        text.clear();
-    }
-    if (text.empty()) {
+    if (encrypted.empty() || !base64_encode(encrypted, cfg->backup_text, sizeof cfg->backup_text)) {
         ax::log_error(Channel::maintenance, "base64 encode function return error");
         return AX_ERR_SYSTEM;
     }
-    std::memcpy(cfg->backup_text, text.c_str(), text.size() + 1);
     read_persistent_data(cfg);
-    remove_with_rm(kBackupFile);
+    ax::remove_file(kBackupFile);
     return AX_OK;
 }
 
 // Decodes, decrypts and checks backup_text in the work file, which the caller removes on every path.
-// Nothing is written before the text has decoded. A failed mv or openssl is not a failure of its own: it
-// leaves a work file that the header checks reject, as they reject any text that does not decrypt.
-int verify_backup(PXCTX *ctx, const AxDeviceCfg *cfg, const WorkFile &work) {
-    std::string encrypted;
-    if (!base64_decode(cfg->backup_text, encrypted) || encrypted.empty() || encrypted[0] == '\0') {
+// Nothing is written before the text has decoded. A failed rename or openssl is not a failure of its own:
+// it leaves a work file that the header checks reject, as they reject any text that does not decrypt.
+int verify_backup(PXCTX *ctx, const AxDeviceCfg *cfg, const WorkFile &work) noexcept {
+    ax::Buffer encrypted;
+    if (!base64_decode(cfg->backup_text, encrypted) || encrypted.empty() || encrypted.view()[0] == '\0') {
         ax::log_error(Channel::maintenance, "base64 decode error");
         return AX_ERR_SYSTEM;
     }
-    const bool ready = ax::write_new_file(work.path, encrypted, kPrivateMode) == AX_OK && with_pass_file(ctx, [&] {
-        if (move_file(work.path, work.des)) openssl_des("-d", work.des, work.path);
+    const bool ready = ax::write_new_file(work.path, encrypted.view(), kPrivateMode) == AX_OK && with_pass_file(ctx, [&] {
+        if (ax::rename_file(work.path, work.des)) openssl_des("-d", work.des, work.path);
         return true;
     });
     std::string file;
@@ -318,49 +304,41 @@ int verify_backup(PXCTX *ctx, const AxDeviceCfg *cfg, const WorkFile &work) {
 
 int Ax_GetDeviceCfg(PXCTX *ctx, AxDeviceCfg *cfg) noexcept {
     if (ctx == nullptr || cfg == nullptr) return AX_ERR_SYSTEM;
-    try {
-        ax::RemoveOnExit leftovers{kBackupFile, kBackupDes};
-        if (!make_backup_file(ctx)) {
-            ax::log_error(Channel::maintenance, "Generate backup file error");
-            return AX_ERR_SYSTEM;
-        }
-        return encode_backup_file(cfg);
-    } catch (const std::bad_alloc &) {
+    const ax::RemoveOnExit leftovers{kBackupFile, kBackupDes};
+    if (!make_backup_file(ctx)) {
+        ax::log_error(Channel::maintenance, "Generate backup file error");
         return AX_ERR_SYSTEM;
     }
+    return encode_backup_file(cfg);
 }
 
 int Ax_CheckDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {
     if (ctx == nullptr || cfg == nullptr) return AX_ERR_SYSTEM;
-    try {
-        ax::RemoveOnExit decrypted{kValidate.path};
-        if (verify_backup(ctx, cfg, kValidate) != AX_OK) return AX_ERR_SYSTEM;
-        remove_with_rm(kValidate.path);
-        return AX_OK;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
+    const ax::RemoveOnExit decrypted{kValidate.path};
+    return verify_backup(ctx, cfg, kValidate) == AX_OK ? AX_OK : AX_ERR_SYSTEM;
 }
 
 int Ax_SetDeviceCfg(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {
     if (ctx == nullptr || cfg == nullptr) return AX_ERR_SYSTEM;
-    try {
-        ax::RemoveOnExit decrypted{kRestore.path};
-        if (verify_backup(ctx, cfg, kRestore) != AX_OK) return AX_ERR_SYSTEM;
-        // Without the mark, the running settings would be committed over the restored ones at shutdown.
-        if (ax::set_sysevent(ctx, "system_stop_no_syscfg_commit", "1") != AX_OK) {
-            ax::log_error(Channel::maintenance, "%s", kRestore.closing_error);
-            return AX_ERR_SYSTEM;
-        }
-        remove_with_rm(kRestore.path);
-        if (ax::spawn_detached({"reboot"}, kRebootDelaySeconds, "/sbin/reboot") != AX_OK) {
-            ax::log_error(Channel::maintenance, "Reboot error");
-            return AX_ERR_SYSTEM;
-        }
-        return AX_OK;
-    } catch (const std::bad_alloc &) {
+    const ax::RemoveOnExit decrypted{kRestore.path};
+    if (verify_backup(ctx, cfg, kRestore) != AX_OK) return AX_ERR_SYSTEM;
+    // The mark is only posted for a reboot that can happen: a failed call must not leave the running system
+    // marked not to commit its settings.
+    if (!ax::tool_available(kReboot)) {
+        ax::log_error(Channel::maintenance, "Reboot error");
         return AX_ERR_SYSTEM;
     }
+    // Without the mark, the running settings would be committed over the restored ones at shutdown.
+    if (ax::set_sysevent(ctx, "system_stop_no_syscfg_commit", "1") != AX_OK) {
+        ax::log_error(Channel::maintenance, "%s", kRestore.closing_error);
+        return AX_ERR_SYSTEM;
+    }
+    ax::remove_file(kRestore.path);
+    if (ax::spawn_detached({kReboot}, kRebootDelaySeconds) != AX_OK) {
+        ax::log_error(Channel::maintenance, "Reboot error");
+        return AX_ERR_SYSTEM;
+    }
+    return AX_OK;
 }
 
 int Ax_SetPersistentData(PXCTX *ctx, const AxDeviceCfg *cfg) noexcept {

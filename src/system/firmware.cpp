@@ -1,9 +1,8 @@
 // Firmware update: the update service's settings and status, its trigger, and flashing an image into the
 // inactive boot partition.
-#include <new>
-#include <string>
+#include "system/firmware.hpp"
+
 #include <string_view>
-#include <vector>
 
 #include "axmor/system/firmware.h"
 #include "core/command.hpp"
@@ -40,7 +39,7 @@ constexpr const char *kLockFile = "/tmp/.fw_upgrade_lock";
 constexpr const char *kUpdatedMarker = "/tmp/var/config/updated";
 
 // Flags read as true only when greater than 0: a negative value is off.
-int get_positive_flag(PXCTX *ctx, const char *key, bool *enabled) {
+int get_positive_flag(PXCTX *ctx, const char *key, bool *enabled) noexcept {
     if (enabled == nullptr) return AX_ERR_NULL_ARG;
     int32_t value = 0;
     const int status = ax::get_setting_int(ctx, key, &value);
@@ -48,34 +47,39 @@ int get_positive_flag(PXCTX *ctx, const char *key, bool *enabled) {
     return status;
 }
 
-bool tool_succeeds(const std::vector<std::string> &argv) {
-    ax::ToolResult result;
-    return ax::run_tool(argv, result) == AX_OK && result.exit_status == 0;
-}
-
 // The active partition as given, or as the boot environment names it; the argument when it names none.
-int active_partition(int given) {
+int active_partition(int given) noexcept {
     if (given == 1 || given == 2) return given;
     ax::ToolResult env;
-    constexpr std::string_view kListed = "boot_part=";
-    if (ax::run_tool({"fw_printenv", "boot_part"}, env) != AX_OK || env.output.rfind(kListed, 0) != 0) return given;
-    const std::string value = env.output.substr(kListed.size(), env.output.find('\n') - kListed.size());
-    if (value.find('1') != std::string::npos) return 1;
-    if (value.find('2') != std::string::npos) return 2;
-    return given;
+    if (ax::run_tool({"fw_printenv", "boot_part"}, env) != AX_OK) return given;
+    return ax::system::partition_from_printenv(env.output, given);
 }
 
 // Flashes under the lock; true when "update" succeeded. The lock is a record lock: only one process at a
 // time flashes, and a second one fails at once rather than wait.
-bool flash_image(const std::string &image, bool model_ok) {
+bool flash_image(const char *image, bool model_ok) noexcept {
     ax::FileLock lock(kLockFile, 0644);
     if (!lock.held() || !model_ok) return false;
-    const std::vector<std::string> command = {"update", ax::sys_path(image)};
-    ax::log(ax::Channel::access, "upgrade firmware using: %s", (command[0] + " " + command[1]).c_str());
-    return tool_succeeds(command);
+    const ax::HostPath host = ax::sys_path(image);
+    ax::log(ax::Channel::access, "upgrade firmware using: update %s", host.c_str());
+    return host.ok() && ax::tool_succeeds({"update", host.c_str()});
 }
 
 }  // namespace
+
+namespace ax::system {
+
+int partition_from_printenv(std::string_view output, int given) noexcept {
+    constexpr std::string_view kListed = "boot_part=";
+    if (!output.starts_with(kListed)) return given;
+    output.remove_prefix(kListed.size());
+    const std::string_view value = output.substr(0, output.find('\n'));
+    if (value.find('1') != std::string_view::npos) return 1;
+    if (value.find('2') != std::string_view::npos) return 2;
+    return given;
+}
+
+}  // namespace ax::system
 
 int Ax_SetFirmwareUpdateServerURI(PXCTX *ctx, const char *uri) noexcept {
     return ax::set_setting(ctx, "fwup_server_uri", uri, nullptr);
@@ -216,11 +220,7 @@ int Ax_GetFirmwareUpdateCleanupStatus(PXCTX *ctx, int *state) noexcept {
 }
 
 int Ax_StartFirmwareUpdateCleanup(void) noexcept {
-    try {
-        return ax::spawn_detached({"/usr/bin/fwup_cleanup"}) == AX_OK ? AX_OK : AX_ERR_SYSTEM;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
+    return ax::spawn_detached({"/usr/bin/fwup_cleanup"}) == AX_OK ? AX_OK : AX_ERR_SYSTEM;
 }
 
 int Ax_UpdateFirmwareNow(PXCTX *ctx, int mode) noexcept {
@@ -230,27 +230,20 @@ int Ax_UpdateFirmwareNow(PXCTX *ctx, int mode) noexcept {
 
 int Ax_CheckFirmwareModel(const char *image) noexcept {
     if (image == nullptr) return AX_ERR_SYSTEM;
-    try {
-        return tool_succeeds({"/usr/sbin/fwcc", "verify_kaltrix", ax::sys_path(image)}) ? AX_OK : AX_ERR_SYSTEM;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
+    const ax::HostPath host = ax::sys_path(image);
+    return host.ok() && ax::tool_succeeds({"/usr/sbin/fwcc", "verify_kaltrix", host.c_str()}) ? AX_OK : AX_ERR_SYSTEM;
 }
 
 int Ax_FirmwareUpgradeQCA(int partition, const char *image) noexcept {
-    try {
-        const int active = active_partition(partition);
-        if (image == nullptr || !ax::file_exists(image)) return AX_ERR_SYSTEM;
-        ax::RemoveOnExit consumed{image};  // an image once found is gone after the call, whatever the outcome
-        if (!flash_image(image, Ax_CheckFirmwareModel(image) == AX_OK)) return AX_ERR_SYSTEM;
-        // Both writes and the marker follow every good flash; a failed write makes the result 12, since the
-        // old firmware may then run at the next boot.
-        const bool ready = tool_succeeds({"fw_setenv", "boot_part_ready", "3"});
-        const bool switched = tool_succeeds({"fw_setenv", "boot_part", active == 1 ? "2" : "1"});
-        if (ax::write_new_file(kUpdatedMarker, "", 0644) != AX_OK)
-            ax::log_error(ax::Channel::access, "upgrade firmware: cannot create %s", kUpdatedMarker);
-        return ready && switched ? AX_OK : AX_ERR_SYSTEM;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
+    const int active = active_partition(partition);
+    if (image == nullptr || !ax::file_exists(image)) return AX_ERR_SYSTEM;
+    const ax::RemoveOnExit consumed{image};  // an image once found is gone after the call, whatever the outcome
+    if (!flash_image(image, Ax_CheckFirmwareModel(image) == AX_OK)) return AX_ERR_SYSTEM;
+    // Both writes and the marker follow every good flash; a failed write makes the result 12, since the old
+    // firmware may then run at the next boot.
+    const bool ready = ax::tool_succeeds({"fw_setenv", "boot_part_ready", "3"});
+    const bool switched = ax::tool_succeeds({"fw_setenv", "boot_part", active == 1 ? "2" : "1"});
+    if (ax::write_new_file(kUpdatedMarker, "", 0644) != AX_OK)
+        ax::log_error(ax::Channel::access, "upgrade firmware: cannot create %s", kUpdatedMarker);
+    return ready && switched ? AX_OK : AX_ERR_SYSTEM;
 }

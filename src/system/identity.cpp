@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "axmor/system/identity.h"
 #include "core/events.hpp"
@@ -163,15 +161,13 @@ int Ax_GetFirmwareBuildDate(PXCTX *ctx, char *buf, size_t size) noexcept {
 
 int Ax_GetUpTime(uint32_t *seconds) noexcept {
     if (seconds == nullptr) return AX_ERR_NULL_ARG;
-    try {
-        std::string line;
-        if (ax::read_first_line("/proc/uptime", line, 63) != AX_OK) return AX_OK;
-        const std::size_t period = line.find('.');
-        if (period == std::string::npos) return AX_OK;
-        line.resize(period);
-        *seconds = static_cast<uint32_t>(std::strtoul(line.c_str(), nullptr, 10));
-    } catch (const std::bad_alloc &) {
-    }
+    std::string line;
+    if (ax::read_first_line("/proc/uptime", line, 63) != AX_OK) return AX_OK;
+    const std::size_t period = line.find('.');
+    if (period == std::string::npos) return AX_OK;
+    char whole[64];
+    ax::copy_text(whole, sizeof whole, std::string_view(line).substr(0, period));
+    *seconds = static_cast<uint32_t>(std::strtoul(whole, nullptr, 10));
     return AX_OK;
 }
 
@@ -195,7 +191,7 @@ constexpr std::string_view kColumnSeparator = "==";
 
 // Splits one line (without its line end) into the record; the last column present runs to the line end.
 // Each column keeps at most its own length, which for most is a byte short of its field.
-AxManagedDevice parse_managed_device(std::string_view line) {
+AxManagedDevice parse_managed_device(std::string_view line) noexcept {
     AxManagedDevice device{};
     struct Field {
         char *text;
@@ -220,34 +216,37 @@ AxManagedDevice parse_managed_device(std::string_view line) {
     return device;
 }
 
+// The records of the list, in order, as visit(device) sees them; lines without both key columns are none.
+template <typename Visit>
+void for_each_managed_device(std::string_view list, Visit visit) noexcept {
+    // A line over the producer's limit is cut there; its remainder never becomes a record of its own.
+    for (std::string_view rest = list; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, std::min(end, kManagedLineMax));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        line = line.substr(0, line.find('\0'));  // a line is text: nothing after a NUL byte belongs to it
+        const AxManagedDevice device = parse_managed_device(line);
+        if (device.column2[0] != '\0' && device.column3[0] != '\0') visit(device);
+    }
+}
+
 }  // namespace
 
 int Ax_GetManageDevs(AxManagedDevice **devices, uint32_t *count) noexcept {
     if (devices == nullptr || count == nullptr) return AX_ERR_SYSTEM;
     *devices = nullptr;
     *count = 0;
-    try {
-        std::string list;
-        const int status = ax::read_file("/tmp/ManageDevs.list", list);
-        if (status != AX_OK) return status == AX_ERR_SYSTEM ? AX_ERR_SYSTEM : AX_OK;  // no list: no devices
-        std::vector<AxManagedDevice> found;
-        // A line over the producer's limit is cut there; its remainder never becomes a record of its own.
-        for (std::string_view rest = list; !rest.empty();) {
-            const std::size_t end = rest.find('\n');
-            std::string_view line = rest.substr(0, std::min(end, kManagedLineMax));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-            line = line.substr(0, line.find('\0'));  // a line is text: nothing after a NUL byte belongs to it
-            AxManagedDevice device = parse_managed_device(line);
-            if (device.column2[0] != '\0' && device.column3[0] != '\0') found.push_back(device);
-        }
-        if (found.empty()) return AX_OK;
-        void *array = std::malloc(found.size() * sizeof(AxManagedDevice));
-        if (array == nullptr) return AX_ERR_SYSTEM;
-        std::memcpy(array, found.data(), found.size() * sizeof(AxManagedDevice));
-        *devices = static_cast<AxManagedDevice *>(array);
-        *count = static_cast<uint32_t>(found.size());
-        return AX_OK;
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
+    std::string list;
+    const int status = ax::read_file("/tmp/ManageDevs.list", list);
+    if (status != AX_OK) return status == AX_ERR_SYSTEM ? AX_ERR_SYSTEM : AX_OK;  // no list: no devices
+    std::size_t found = 0;
+    for_each_managed_device(list, [&](const AxManagedDevice &) { ++found; });
+    if (found == 0) return AX_OK;
+    auto *array = static_cast<AxManagedDevice *>(std::calloc(found, sizeof(AxManagedDevice)));
+    if (array == nullptr) return AX_ERR_SYSTEM;
+    std::size_t stored = 0;
+    for_each_managed_device(list, [&](const AxManagedDevice &device) { array[stored++] = device; });
+    *devices = array;
+    *count = static_cast<uint32_t>(stored);
+    return AX_OK;
 }

@@ -1,11 +1,7 @@
 // wireless/basic.cpp: basic radio settings and what the driver reports about a running radio.
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
-#include <new>
-#include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "axmor/wireless/basic.h"
 #include "axmor/wireless/radios.h"
@@ -19,7 +15,7 @@
 namespace {
 
 using ax::EnumEntry;
-using ax::kWifiConfigChanged;
+using ax::wireless::kWifiConfigChanged;
 
 constexpr EnumEntry kStateTable[] = {
     {"up", AX_WIFI_STATE_UP},
@@ -90,34 +86,23 @@ constexpr int32_t kLastSingleGeneration = 6;  // "11ax": a default mixed mode is
 
 // Radio 4 keeps its SSID settings as "guest_..." rather than "wl0_guest_...".
 const char *ssid_prefix(uint32_t radio) noexcept {
-    return radio == ax::kGuestRadio0 ? "guest" : ax::radio_prefix(radio);
+    return radio == ax::wireless::kGuestRadio0 ? "guest" : ax::wireless::radio_prefix(radio);
 }
 
-// Runs a driver tool with an argument vector: an interface name from the store never meets a shell.
-int run_driver(std::initializer_list<const char *> argv, ax::ToolResult &result) noexcept {
-    try {
-        return ax::run_tool(std::vector<std::string>(argv.begin(), argv.end()), result);
-    } catch (const std::bad_alloc &) {
-        return AX_ERR_SYSTEM;
-    }
-}
-
-// Asks the driver one question; its answer is read by the driver output functions. 0; 2 no output; 12 the
-// tool could not be started.
-int ask_driver(const char *ifname, const char *query, std::string &answer) noexcept {
-    ax::ToolResult result;
-    int rc = run_driver({"cfg80211tool", ifname, query}, result);
+// Asks the driver one question; its answer is read by the driver output functions. An interface name from
+// the store is an argument of its own: it never meets a shell. 0; 2 no output; 12 the tool could not be
+// started.
+int ask_driver(const char *ifname, const char *query, ax::ToolResult &answer) noexcept {
+    const int rc = ax::run_tool({"cfg80211tool", ifname, query}, answer);
     if (rc != AX_OK) return rc;
-    if (result.output.empty()) return AX_ERR_READ;
-    answer = std::move(result.output);
-    return AX_OK;
+    return answer.output.empty() ? AX_ERR_READ : AX_OK;
 }
 
 // The channel `iwlist <ifname> channel | grep Current | awk '{print $(NF)}' | sed 's/)//'` shows; 0 without one.
 int32_t driver_channel(const char *ifname) noexcept {
     ax::ToolResult result;
-    if (run_driver({"iwlist", ifname, "channel"}, result) != AX_OK) return 0;
-    return ax::iwlist_current_channel(result.output);
+    if (ax::run_tool({"iwlist", ifname, "channel"}, result) != AX_OK) return 0;
+    return ax::wireless::iwlist_current_channel(result.output);
 }
 
 }  // namespace
@@ -147,16 +132,16 @@ int Ax_GetWiFiSSIDBroadcast(PXCTX *ctx, uint32_t radio, int32_t *broadcast) noex
 }
 
 int Ax_SetWiFiState(PXCTX *ctx, uint32_t radio, int state) noexcept {
-    return ax::set_radio_enum(ctx, radio, "state", kStateTable, state);
+    return ax::wireless::set_radio_enum(ctx, radio, "state", kStateTable, state);
 }
 
 int Ax_GetWiFiState(PXCTX *ctx, uint32_t radio, int *state) noexcept {
-    if (radio != ax::kGuestRadio0 && radio != ax::kGuestRadio1)
-        return ax::get_radio_enum(ctx, radio, "state", kStateTable, state);
+    if (radio != ax::wireless::kGuestRadio0 && radio != ax::wireless::kGuestRadio1)
+        return ax::wireless::get_radio_enum(ctx, radio, "state", kStateTable, state);
     if (state == nullptr) return AX_ERR_NULL_ARG;
     // The guest access points report their state live; their stored state is only what was asked for.
     char text[16] = {};
-    const char *event = radio == ax::kGuestRadio0 ? "wl0_guest_status" : "wl1_guest_status";
+    const char *event = radio == ax::wireless::kGuestRadio0 ? "wl0_guest_status" : "wl1_guest_status";
     if (ax::get_sysevent(ctx, event, text, sizeof text) != AX_OK) return AX_ERR_READ;
     if (std::strcmp(text, "up") == 0) {
         *state = 1;
@@ -169,43 +154,43 @@ int Ax_GetWiFiState(PXCTX *ctx, uint32_t radio, int *state) noexcept {
 }
 
 int Ax_SetWiFiChannel(PXCTX *ctx, uint32_t radio, int channel) noexcept {
-    return ax::set_radio_int(ctx, radio, "channel", channel, kWifiConfigChanged);
+    return ax::wireless::set_radio_int(ctx, radio, "channel", channel, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) noexcept {
-    return ax::get_radio_int(ctx, radio, "channel", channel);
+    return ax::wireless::get_radio_int(ctx, radio, "channel", channel);
 }
 
 int Ax_SetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int width) noexcept {
-    return ax::set_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
+    return ax::wireless::set_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
 }
 
 int Ax_GetWiFiChannelWidth(PXCTX *ctx, uint32_t radio, int *width) noexcept {
-    return ax::get_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
+    return ax::wireless::get_radio_enum(ctx, radio, "radio_band", kChannelWidthTable, width);
 }
 
 int Ax_SetWiFiSideBand(PXCTX *ctx, uint32_t radio, int sideband) noexcept {
-    return ax::set_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
+    return ax::wireless::set_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
 }
 
 int Ax_GetWiFiSideBand(PXCTX *ctx, uint32_t radio, int *sideband) noexcept {
-    return ax::get_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
+    return ax::wireless::get_radio_enum(ctx, radio, "sideband", kSidebandTable, sideband);
 }
 
 int Ax_SetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int mode) noexcept {
-    return ax::set_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
+    return ax::wireless::set_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
 }
 
 int Ax_GetWiFiNetworkMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
-    return ax::get_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
+    return ax::wireless::get_radio_enum(ctx, radio, "network_mode", kNetworkModeTable, mode);
 }
 
 int Ax_GetWiFiNetworkModes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) noexcept {
     if (modes == nullptr || count == nullptr) return AX_ERR_NULL_ARG;
     char list[64];
-    int rc = ax::get_radio_text(ctx, radio, "network_modes", list, sizeof list);
+    int rc = ax::wireless::get_radio_text(ctx, radio, "network_modes", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::fill_slots(list, ",", *count, [&](const char *word, int32_t slot) {
+    *count = ax::wireless::fill_slots(list, ",", *count, [&](std::string_view word, int32_t slot) {
         int32_t mode = ax::enum_from_string(kCompactModeTable, word);
         if (mode != -1) modes[slot] = mode;
         return true;
@@ -217,22 +202,22 @@ int Ax_GetWiFiDefaultMixedMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
     if (mode == nullptr) return AX_ERR_NULL_ARG;
     // Never fails: an unreadable setting, an index outside the radio table included, reads as no mixed mode.
     char word[32] = {};
-    (void)ax::get_radio_text(ctx, radio, "default_mixed_mode", word, sizeof word);
+    (void)ax::wireless::get_radio_text(ctx, radio, "default_mixed_mode", word, sizeof word);
     int32_t value = ax::enum_from_string(kCompactModeTable, word);
     *mode = value > kLastSingleGeneration ? value : 0;
     return AX_OK;
 }
 
 int Ax_SetWiFiDescription(PXCTX *ctx, uint32_t radio, const char *description) noexcept {
-    return ax::set_radio_text(ctx, radio, "description", description, kWifiConfigChanged);
+    return ax::wireless::set_radio_text(ctx, radio, "description", description, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiDescription(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
-    return ax::get_radio_text(ctx, radio, "description", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, "description", buf, size);
 }
 
 int Ax_GetWiFiCurrentChannel(PXCTX *ctx, uint32_t radio, int32_t *channel) noexcept {
-    if (channel == nullptr || ax::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
+    if (channel == nullptr || ax::wireless::radio_prefix(radio) == nullptr) return AX_ERR_NULL_ARG;
     // Only the three main radios have a configured channel to report; the others report 0.
     constexpr const char *kMainRadioChannels[] = {"wl0_channel", "wl1_channel", "wl2_channel"};
     if (radio > 2) {
@@ -283,10 +268,10 @@ int Ax_GetWiFiMaxBitRate(PXCTX *ctx, uint32_t radio, int chip, int32_t *rate) no
     char ifname[32];
     int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
     if (rc != AX_OK || ifname[0] == '\0') return rc;
-    std::string answer;
+    ax::ToolResult answer;
     rc = ask_driver(ifname, "get_nss", answer);
     if (rc != AX_OK) return rc;
-    *rate = ax::max_bit_rate(answer, radio, chip);
+    *rate = ax::wireless::max_bit_rate(answer.output, radio, chip);
     return AX_OK;
 }
 
@@ -296,8 +281,8 @@ int Ax_GetCurrentChannelBandwidth(PXCTX *ctx, uint32_t radio, int *width) noexce
     char ifname[32];
     int rc = Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
     if (rc != AX_OK || ifname[0] == '\0') return rc;
-    std::string answer;
+    ax::ToolResult answer;
     rc = ask_driver(ifname, "get_mode", answer);
-    *width = ax::channel_width_of_mode(answer);
+    *width = ax::wireless::channel_width_of_mode(answer.output);
     return rc;
 }

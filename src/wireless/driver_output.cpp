@@ -8,7 +8,7 @@
 #include "core/system.hpp"
 #include "core/text.hpp"
 
-namespace ax {
+namespace ax::wireless {
 namespace {
 
 // The first line of `grep Current | awk '{print $(NF)}'`: the last blank-separated field of the first line that
@@ -80,4 +80,4 @@ int channel_width_of_mode(std::string_view mode_output) noexcept {
     return 0;
 }
 
-}  // namespace ax
+}  // namespace ax::wireless

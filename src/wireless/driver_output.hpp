@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ax {
+namespace ax::wireless {
 
 // A cfg80211tool answer ("ath1      get_nss:2"): the text after the last ':' of the first line (the whole
 // line without one), cut to size less one, terminated and trimmed. Nothing is written for a null buf or
@@ -25,4 +25,4 @@ int32_t max_bit_rate(std::string_view nss_output, uint32_t radio, int chip) noex
 // The channel width value (1 20 MHz ... 4 160 MHz, 0 none named) of a get_mode answer ("11AHE80").
 int channel_width_of_mode(std::string_view mode_output) noexcept;
 
-}  // namespace ax
+}  // namespace ax::wireless

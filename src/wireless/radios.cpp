@@ -14,7 +14,7 @@
 #include "core/system.hpp"
 #include "core/text.hpp"
 
-namespace ax {
+namespace ax::wireless {
 
 const char *radio_prefix(uint32_t radio) noexcept {
     return radio > INT32_MAX ? nullptr : enum_to_string(kRadioTable, static_cast<int32_t>(radio));
@@ -24,8 +24,9 @@ int get_radio_text(PXCTX *ctx, uint32_t radio, const char *name, char *buf, std:
     return get_setting_with_prefix(ctx, radio_prefix(radio), name, buf, size);
 }
 
-int set_radio_text(PXCTX *ctx, uint32_t radio, const char *name, const char *value, const char *event) noexcept {
-    return set_setting_with_prefix(ctx, radio_prefix(radio), name, value, event);
+int set_radio_text(PXCTX *ctx, uint32_t radio, const char *name, const char *value, const char *event,
+                   Logged logged) noexcept {
+    return set_setting_with_prefix(ctx, radio_prefix(radio), name, value, event, logged);
 }
 
 int get_radio_int(PXCTX *ctx, uint32_t radio, const char *name, int32_t *out) noexcept {
@@ -73,10 +74,10 @@ int reset_radio_channels(PXCTX *ctx) noexcept {
     return AX_OK;
 }
 
-}  // namespace ax
+}  // namespace ax::wireless
 
-using ax::kGuestRadio0;
-using ax::kGuestRadio1;
+using ax::wireless::kGuestRadio0;
+using ax::wireless::kGuestRadio1;
 
 int Ax_GetWiFiRadioCount(PXCTX *ctx, int32_t *count) noexcept {
     return ax::get_setting_int(ctx, "radio_num", count);
@@ -87,8 +88,8 @@ int Ax_GetWiFiDevices(PXCTX *ctx, int32_t *radios, int32_t *count) noexcept {
     char list[64];
     int rc = ax::get_setting(ctx, "configurable_wl_ifs", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::fill_slots(list, " ", *count, [&](const char *word, int32_t slot) {
-        radios[slot] = ax::enum_from_string(ax::kRadioTable, word);
+    *count = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
+        radios[slot] = ax::enum_from_string(ax::wireless::kRadioTable, word);
         return true;
     });
     return AX_OK;
@@ -97,17 +98,17 @@ int Ax_GetWiFiDevices(PXCTX *ctx, int32_t *radios, int32_t *count) noexcept {
 int Ax_GetWiFiPhysicalInterfaceName(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
     // The guest access points of radios 0 and 1 have an interface of their own, named by "<prefix>_vap".
     const bool guest_vap = radio == kGuestRadio0 || radio == kGuestRadio1;
-    return ax::get_radio_text(ctx, radio, guest_vap ? "vap" : "physical_ifname", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, guest_vap ? "vap" : "physical_ifname", buf, size);
 }
 
 int Ax_GetWiFiVirtualAPName(PXCTX *ctx, uint32_t radio, int guest, char *buf, size_t size) noexcept {
-    return ax::get_radio_text(ctx, radio, guest ? "guest_vap" : "user_vap", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, guest ? "guest_vap" : "user_vap", buf, size);
 }
 
 int Ax_GetWiFiChipType(PXCTX *ctx, uint32_t radio, int *chip) noexcept {
     if (chip == nullptr) return AX_ERR_NULL_ARG;
     *chip = 0;
-    return ax::get_radio_enum(ctx, radio, "chip", ax::kChipTable, chip);
+    return ax::wireless::get_radio_enum(ctx, radio, "chip", ax::wireless::kChipTable, chip);
 }
 
 int Ax_GetWiFiBSSID(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {

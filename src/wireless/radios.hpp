@@ -4,13 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "axmor/wireless/radios.h"
+#include "core/store.hpp"
+#include "core/text.hpp"
 #include "core/typed.hpp"
 
-namespace ax {
+namespace ax::wireless {
+
+using ax::EnumEntry;
 
 // The interface passes enumeration values as int; the typed core reads and writes int32_t.
 static_assert(std::is_same_v<int, int32_t>);
@@ -45,8 +49,10 @@ const char *radio_prefix(uint32_t radio) noexcept;
 
 // Per-radio settings "<prefix>_<name>". Reads return the status of the read and write the out value only on
 // success, 6 for a null out; writes post event (or, through a table, "wifi_config_changed") on change.
+// A secret's value (logged: Logged::key_only) never reaches the log.
 int get_radio_text(PXCTX *ctx, uint32_t radio, const char *name, char *buf, std::size_t size) noexcept;
-int set_radio_text(PXCTX *ctx, uint32_t radio, const char *name, const char *value, const char *event) noexcept;
+int set_radio_text(PXCTX *ctx, uint32_t radio, const char *name, const char *value, const char *event,
+                   Logged logged = Logged::value) noexcept;
 int get_radio_int(PXCTX *ctx, uint32_t radio, const char *name, int32_t *out) noexcept;
 int set_radio_int(PXCTX *ctx, uint32_t radio, const char *name, int32_t value, const char *event) noexcept;
 // A stored word the table lacks reads as -1; a value the table lacks is refused with 11, nothing written.
@@ -58,18 +64,17 @@ int set_radio_enum(PXCTX *ctx, uint32_t radio, const char *name, const EnumEntry
 int set_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, int value, const char *event) noexcept;
 int get_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, bool *out) noexcept;
 
-// The list settings of the radios ("wl0 wl1 wl2", "11b,11g,11bgn"): splits text, changed in place, into words
-// at separators (runs of them count as one) and calls visit(word, slot) with slot 0, 1, ... for at most room
-// words. visit returns false to stop at a word; the result is the number of slots used before it.
+// The list settings of the radios ("wl0 wl1 wl2", "11b,11g,11bgn"): calls visit(word, slot) for the words
+// of text between separators (runs of them count as one) with slot 0, 1, ... for at most room words. visit
+// returns false to stop at a word; the result is the number of slots used before it.
 template <typename Visit>
-int32_t fill_slots(char *text, const char *separators, int32_t room, Visit visit) noexcept {
+int32_t fill_slots(std::string_view text, std::string_view separators, int32_t room, Visit visit) noexcept {
     int32_t used = 0;
-    char *rest = nullptr;
-    for (char *word = strtok_r(text, separators, &rest); word != nullptr && used < room;
-         word = strtok_r(nullptr, separators, &rest)) {
-        if (!visit(word, used)) break;
+    for_each_word(text, separators, [&](std::string_view word) {
+        if (used >= room || !visit(word, used)) return false;
         ++used;
-    }
+        return true;
+    });
     return used;
 }
 
@@ -81,4 +86,4 @@ bool wl2_present(PXCTX *ctx) noexcept;
 // event. 0, or the status of the first write that fails; the radios before it stay reset.
 int reset_radio_channels(PXCTX *ctx) noexcept;
 
-}  // namespace ax
+}  // namespace ax::wireless

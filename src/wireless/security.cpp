@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "axmor/wireless/security.h"
 #include "core/events.hpp"
@@ -13,7 +14,7 @@
 namespace {
 
 using ax::EnumEntry;
-using ax::kWifiConfigChanged;
+using ax::wireless::kWifiConfigChanged;
 
 constexpr EnumEntry kSecurityModeTable[] = {
     {"disabled", AX_WIFI_SECURITY_MODE_DISABLED},
@@ -52,9 +53,9 @@ struct PassphraseKey {
 };
 
 PassphraseKey passphrase_key(uint32_t radio) noexcept {
-    if (radio == ax::kGuestRadio0) return {"guest", "password"};
-    if (radio == ax::kGuestRadio1) return {"wl1_guest", "password"};
-    return {ax::radio_prefix(radio), "passphrase"};
+    if (radio == ax::wireless::kGuestRadio0) return {"guest", "password"};
+    if (radio == ax::wireless::kGuestRadio1) return {"wl1_guest", "password"};
+    return {ax::wireless::radio_prefix(radio), "passphrase"};
 }
 
 // "key_<n>": the number as the client gives it, in decimal.
@@ -84,22 +85,22 @@ void generate_wep_keys(AxWepKeys &keys) noexcept {
 }  // namespace
 
 int Ax_SetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int mode) noexcept {
-    return ax::set_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
+    return ax::wireless::set_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
 }
 
 int Ax_GetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int *mode) noexcept {
-    return ax::get_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
+    return ax::wireless::get_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
 }
 
 int Ax_GetWiFiSecurityModesSupported(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) noexcept {
     if (modes == nullptr || count == nullptr) return AX_ERR_NULL_ARG;
     char list[128];
-    int rc = ax::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
+    int rc = ax::wireless::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
     if (rc != AX_OK) return rc;
     bool unknown_word = false;
-    int32_t stored = ax::fill_slots(list, " ", *count, [&](const char *word, int32_t slot) {
+    int32_t stored = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
         const int32_t mode =
-            std::strcmp(word, "none") == 0 ? kSecurityDisabled : ax::enum_from_string(kSecurityModeTable, word);
+            word == "none" ? kSecurityDisabled : ax::enum_from_string(kSecurityModeTable, word);
         unknown_word = mode == -1;
         if (!unknown_word) modes[slot] = mode;
         return !unknown_word;
@@ -111,9 +112,9 @@ int Ax_GetWiFiSecurityModesSupported(PXCTX *ctx, uint32_t radio, int *modes, int
 int Ax_GetWiFiSupportedSecurityTypes(PXCTX *ctx, uint32_t radio, int *modes, int32_t *count) noexcept {
     if (modes == nullptr || count == nullptr) return AX_ERR_NULL_ARG;
     char list[256];
-    int rc = ax::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
+    int rc = ax::wireless::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::fill_slots(list, " ", *count, [&](const char *word, int32_t slot) {
+    *count = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
         modes[slot] = ax::enum_from_string(kSecurityModeTable, word);
         return true;
     });
@@ -131,71 +132,71 @@ int Ax_GetWiFiSecurityPassphrase(PXCTX *ctx, uint32_t radio, char *buf, size_t s
 }
 
 int Ax_SetWiFiEncryption(PXCTX *ctx, uint32_t radio, int cipher) noexcept {
-    return ax::set_radio_enum(ctx, radio, "encryption", kEncryptionTable, cipher);
+    return ax::wireless::set_radio_enum(ctx, radio, "encryption", kEncryptionTable, cipher);
 }
 
 int Ax_GetWiFiEncryption(PXCTX *ctx, uint32_t radio, int *cipher) noexcept {
-    return ax::get_radio_enum(ctx, radio, "encryption", kEncryptionTable, cipher);
+    return ax::wireless::get_radio_enum(ctx, radio, "encryption", kEncryptionTable, cipher);
 }
 
 int Ax_SetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int key) noexcept {
-    return ax::set_radio_int(ctx, radio, "tx_key", key, kWifiConfigChanged);
+    return ax::wireless::set_radio_int(ctx, radio, "tx_key", key, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiWEPSecurityTx(PXCTX *ctx, uint32_t radio, int32_t *key) noexcept {
-    return ax::get_radio_int(ctx, radio, "tx_key", key);
+    return ax::wireless::get_radio_int(ctx, radio, "tx_key", key);
 }
 
 int Ax_SetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, const char *text) noexcept {
     char name[16];
     wep_key_name(key, name);
-    return ax::set_radio_text(ctx, radio, name, text, kWifiConfigChanged);
+    return ax::wireless::set_radio_text(ctx, radio, name, text, kWifiConfigChanged, ax::Logged::key_only);
 }
 
 int Ax_GetWiFiWEPSecurityKey(PXCTX *ctx, uint32_t radio, int key, char *buf, size_t size) noexcept {
     char name[16];
     wep_key_name(key, name);
-    return ax::get_radio_text(ctx, radio, name, buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, name, buf, size);
 }
 
 int Ax_SetWiFiSharedSecurity(PXCTX *ctx, uint32_t radio, const char *text) noexcept {
-    return ax::set_radio_text(ctx, radio, "shared", text, kWifiConfigChanged);
+    return ax::wireless::set_radio_text(ctx, radio, "shared", text, kWifiConfigChanged, ax::Logged::key_only);
 }
 
 int Ax_GetWiFiSharedSecurity(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
-    return ax::get_radio_text(ctx, radio, "shared", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, "shared", buf, size);
 }
 
 int Ax_SetWiFiSecurityRadiusServer(PXCTX *ctx, uint32_t radio, const char *server) noexcept {
-    return ax::set_radio_text(ctx, radio, "radius_server", server, kWifiConfigChanged);
+    return ax::wireless::set_radio_text(ctx, radio, "radius_server", server, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiSecurityRadiusServer(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
-    return ax::get_radio_text(ctx, radio, "radius_server", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, "radius_server", buf, size);
 }
 
 int Ax_SetWiFiSecurityRadiusPort(PXCTX *ctx, uint32_t radio, int port) noexcept {
-    return ax::set_radio_int(ctx, radio, "radius_port", port, kWifiConfigChanged);
+    return ax::wireless::set_radio_int(ctx, radio, "radius_port", port, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiSecurityRadiusPort(PXCTX *ctx, uint32_t radio, int32_t *port) noexcept {
-    return ax::get_radio_int(ctx, radio, "radius_port", port);
+    return ax::wireless::get_radio_int(ctx, radio, "radius_port", port);
 }
 
 int Ax_SetWiFiSecurityRadiusSecretKey(PXCTX *ctx, uint32_t radio, const char *secret) noexcept {
-    return ax::set_radio_text(ctx, radio, "radius_secret_key", secret, kWifiConfigChanged);
+    return ax::wireless::set_radio_text(ctx, radio, "radius_secret_key", secret, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiSecurityRadiusSecretKey(PXCTX *ctx, uint32_t radio, char *buf, size_t size) noexcept {
-    return ax::get_radio_text(ctx, radio, "radius_secret_key", buf, size);
+    return ax::wireless::get_radio_text(ctx, radio, "radius_secret_key", buf, size);
 }
 
 int Ax_SetWiFiPMF(PXCTX *ctx, uint32_t radio, int enabled) noexcept {
-    return ax::set_radio_switch(ctx, radio, "pmf", enabled, kWifiConfigChanged);
+    return ax::wireless::set_radio_switch(ctx, radio, "pmf", enabled, kWifiConfigChanged);
 }
 
 int Ax_GetWiFiPMF(PXCTX *ctx, uint32_t radio, bool *enabled) noexcept {
-    return ax::get_radio_switch(ctx, radio, "pmf", enabled);
+    return ax::wireless::get_radio_switch(ctx, radio, "pmf", enabled);
 }
 
 int Ax_SetWiFiSecurityExposeMode(PXCTX *ctx, int expose) noexcept {

@@ -104,6 +104,28 @@ TEST_F(Command, ACommandThatGoesOnPrintingEndsOnTheClosedPipe) {
     EXPECT_EQ(calls("endless").size(), 2u);
 }
 
+// What a tool leaves running in the background keeps its output pipe open for a thousand seconds; every
+// runner waits for the tool itself and reads what it wrote (the test's time limit would end a hang).
+TEST_F(Command, NoRunnerWaitsForWhatTheToolLeavesRunning) {
+    fake_tool_script("starter", "printf 'started\\nno line end'\n" + background_sleep() + "exit 4\n");
+    fake_tool_script("quiet_starter", background_sleep());
+    ax::ToolResult result;
+    EXPECT_EQ(ax::run_tool({"starter"}, result), AX_OK);
+    EXPECT_EQ(result.output, "started\nno line end");
+    EXPECT_EQ(result.exit_status, 4);
+    EXPECT_EQ(ax::run_tool({"starter"}, result, ax::Stderr::keep), AX_OK);
+    EXPECT_EQ(result.output, "started\nno line end");
+    char line[32];
+    EXPECT_EQ(ax::run_tool_line({"quiet_starter"}, line, sizeof line), AX_ERR_READ);
+    EXPECT_EQ(ax::run_command("quiet_starter", line, sizeof line), AX_ERR_READ);
+    EXPECT_EQ(calls("quiet_starter").size(), 3u);  // run_command's second run goes to a file
+    int status = 0;
+    EXPECT_EQ(ax::run_tool_silent({"starter"}, &status), AX_OK);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(ax::run_shell("starter"), 4);
+    expect_no_children();
+}
+
 TEST_F(Command, ACommandThatPrintsNothingRunsTwiceAndGives2) {
     fake_tool("quiet", "", 1, "complaint\n");
     char buf[8];
@@ -190,12 +212,11 @@ TEST_F(Command, RunShellReturnsTheExitStatus) {
 
 TEST_F(Command, RunToolPassesArgumentsVerbatimWithoutAShell) {
     fake_tool("brctl", "bridge name\tbridge id\nbr0\t8000.001122334455\n", 3);
-    const Argv argv = {"brctl", "show", "br 0; reboot", "$(id)", "'\"", ""};
     ax::ToolResult result;
-    EXPECT_EQ(ax::run_tool(argv, result), AX_OK);
+    EXPECT_EQ(ax::run_tool({"brctl", "show", "br 0; reboot", "$(id)", "'\"", ""}, result), AX_OK);
     EXPECT_EQ(result.exit_status, 3);
     EXPECT_EQ(result.output, "bridge name\tbridge id\nbr0\t8000.001122334455\n");
-    EXPECT_EQ(calls("brctl"), (std::vector<Argv>{Argv(argv.begin() + 1, argv.end())}));
+    EXPECT_EQ(calls("brctl"), (std::vector<Argv>{{"show", "br 0; reboot", "$(id)", "'\"", ""}}));
     expect_no_children();
 }
 
@@ -254,13 +275,29 @@ TEST_F(Command, AToolThatCannotBeStartedIs12AndOneThatRanIsNot) {
     fake_tool("exits127", "", 127);
     ax::ToolResult result;
     char buf[8];
-    for (const Argv &argv : {Argv{"no_such_tool"}, Argv{"/usr/sbin/not_executable"}, Argv{"/usr/sbin/bad_interpreter"},
-                             Argv{"/usr/sbin"}, Argv{}, Argv{""}}) {
-        SCOPED_TRACE(argv.empty() ? "(empty)" : argv[0]);
+    const auto cannot_start = [&](ax::ToolArgs argv, const char *name) {
+        SCOPED_TRACE(name);
         EXPECT_EQ(ax::run_tool(argv, result), AX_ERR_SYSTEM);
         EXPECT_EQ(ax::run_tool_line(argv, buf, sizeof buf), AX_ERR_SYSTEM);
         EXPECT_EQ(ax::spawn_detached(argv), AX_ERR_SYSTEM);
-    }
+        EXPECT_FALSE(ax::tool_succeeds(argv));
+        int status = 0;
+        EXPECT_EQ(ax::run_tool_silent(argv, &status), AX_OK);  // as system(3) reports it
+        EXPECT_EQ(status, 127);
+    };
+    cannot_start({"no_such_tool"}, "missing");
+    cannot_start({"/usr/sbin/not_executable"}, "not executable");
+    cannot_start({"/usr/sbin/bad_interpreter"}, "missing interpreter");
+    cannot_start({"/usr/sbin"}, "a folder");
+    cannot_start({}, "empty");
+    cannot_start({""}, "empty name");
+    cannot_start({"exits127", nullptr}, "null word");
+    cannot_start({"exits127", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
+                  "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32"},
+                 "more words than an argument list holds");
+    EXPECT_TRUE(calls("exits127").empty());
+    EXPECT_FALSE(ax::tool_available("no_such_tool"));
+    EXPECT_TRUE(ax::tool_available("exits127"));
     EXPECT_EQ(ax::run_tool({"exits127"}, result), AX_OK);
     EXPECT_EQ(result.exit_status, 127);
     expect_no_children();

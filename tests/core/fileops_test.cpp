@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/fixture.hpp"
@@ -47,15 +48,15 @@ TEST_F(FileOps, CreateNewFileReplacesWhateverHadTheNameWithoutFollowingIt) {
 
 TEST_F(FileOps, CreateNewFileFailsOnADirectoryAndLeavesItAlone) {
     fs::create_directories(path("/tmp/dir/inner"));
-    EXPECT_LT(ax::create_new_file("/tmp/dir", 0600), 0);
+    EXPECT_FALSE(ax::create_new_file("/tmp/dir", 0600));
     EXPECT_EQ(ax::write_new_file("/tmp/dir", "x", 0600), AX_ERR_INVALID);
     EXPECT_TRUE(fs::is_directory(path("/tmp/dir/inner")));
     EXPECT_EQ(ax::write_new_file("/no/such/folder/file", "x", 0600), AX_ERR_INVALID);
 }
 
 TEST_F(FileOps, WriteAllGoesOnUntilTheFileTakesNoMore) {
-    const int fd = ax::create_new_file("/tmp/limited", 0600);
-    ASSERT_GE(fd, 0);
+    ax::Fd fd = ax::create_new_file("/tmp/limited", 0600);
+    ASSERT_TRUE(fd);
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     void (*old_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
@@ -66,7 +67,7 @@ TEST_F(FileOps, WriteAllGoesOnUntilTheFileTakesNoMore) {
     const std::size_t written = ax::write_all(fd, data.data(), data.size());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, old_handler);
-    ::close(fd);
+    EXPECT_TRUE(fd.close());
     EXPECT_EQ(written, 10u);
     EXPECT_EQ(read_file("/tmp/limited"), std::string(10, 'x'));
 }
@@ -88,9 +89,9 @@ TEST_F(FileOps, ClearTreeAsksForRouterPathsAndKeepsWhatIsKept) {
     write_file("/var/config/kept-dir/file", "x");
     std::set<std::string> asked;
     const std::set<std::string> kept = {"/var/config/keep", "/var/config/sub/keep", "/var/config/kept-dir"};
-    ax::clear_tree("/var/config", [&](const std::string &router_path) {
-        asked.insert(router_path);
-        return kept.count(router_path) > 0;
+    ax::clear_tree("/var/config", [&](std::string_view router_path) noexcept {
+        asked.insert(std::string(router_path));
+        return kept.count(std::string(router_path)) > 0;
     });
     EXPECT_EQ(asked, (std::set<std::string>{"/var/config/drop", "/var/config/keep", "/var/config/sub",
                                             "/var/config/sub/drop", "/var/config/sub/keep", "/var/config/gone",
@@ -110,7 +111,7 @@ TEST_F(FileOps, ClearTreeNeverFollowsALinkAndRemovesAnEmptiedTop) {
     write_file("/var/config/file", "x");
     fs::create_symlink(path("/outside/dir"), path("/var/config/dirlink"));
     fs::create_symlink(path("/outside/file"), path("/var/config/filelink"));
-    ax::clear_tree("/var/config", [](const std::string &) { return false; });
+    ax::clear_tree("/var/config", [](std::string_view) noexcept { return false; });
     EXPECT_TRUE(exists("/outside/dir/precious"));
     EXPECT_TRUE(exists("/outside/file"));
     EXPECT_TRUE(fs::is_symlink(path("/var/config/dirlink")));  // links are left as they are
@@ -118,7 +119,7 @@ TEST_F(FileOps, ClearTreeNeverFollowsALinkAndRemovesAnEmptiedTop) {
 
     fs::remove(path("/var/config/dirlink"));
     fs::remove(path("/var/config/filelink"));
-    ax::clear_tree("/var/config", [](const std::string &) { return false; });
+    ax::clear_tree("/var/config", [](std::string_view) noexcept { return false; });
     EXPECT_FALSE(exists("/var/config"));
 }
 
@@ -127,7 +128,7 @@ TEST_F(FileOps, ClearTreeLeavesWhatLiesDeeperThanItsLimit) {
     for (int level = 1; level <= ax::kMaxTreeDepth; ++level) deep += "/d";
     write_file(deep + "/file", "x");
     write_file("/var/config/shallow", "x");
-    ax::clear_tree("/var/config", [](const std::string &) { return false; });
+    ax::clear_tree("/var/config", [](std::string_view) noexcept { return false; });
     EXPECT_TRUE(exists(deep + "/file"));
     EXPECT_FALSE(exists("/var/config/shallow"));
 }
@@ -137,17 +138,16 @@ std::size_t open_descriptors() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
-TEST_F(FileOps, ClearTreeClosesEveryFolderWhenKeepThrows) {
+TEST_F(FileOps, ClearTreeClosesEveryFolderItWalks) {
     write_file("/var/config/a/b/c/file", "x");
+    write_file("/var/config/a/b/c/kept", "x");
     const std::size_t before = open_descriptors();
-    EXPECT_THROW(ax::clear_tree("/var/config",
-                                [](const std::string &router_path) -> bool {
-                                    if (router_path == "/var/config/a/b/c/file") throw std::runtime_error("keep");
-                                    return false;
-                                }),
-                 std::runtime_error);
+    ax::clear_tree("/var/config", [](std::string_view router_path) noexcept {
+        return router_path == "/var/config/a/b/c/kept";
+    });
     EXPECT_EQ(open_descriptors(), before);
-    EXPECT_TRUE(exists("/var/config/a/b/c/file"));
+    EXPECT_FALSE(exists("/var/config/a/b/c/file"));
+    EXPECT_TRUE(exists("/var/config/a/b/c/kept"));
 }
 
 TEST_F(FileOps, FileLockIsExclusiveAcrossProcessesAndTakenWithoutWaiting) {

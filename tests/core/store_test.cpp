@@ -235,12 +235,22 @@ TEST(Secrets, NamesThatHoldSecretsAndNamesThatDoNot) {
         bool secret;
     } cases[] = {
         {"device::admin_password", true}, {"wl1_passphrase", true}, {"kaltrix_token", true},
-        {"wl0_radius_secret", true},      {"wl0_key_1", true},      {"wl3_guest_key_12", true},
-        {"wl0_key_-1", true},             {"wl2_shared", true},     {"backup_passphrase", true},
-        {"wl0_key", false},               {"wl0_key_x", false},     {"wl0_key_", false},
-        {"wl0_ssid", false},              {"hostname", false},      {"wl0_key_1_mode", false},
+        {"wl0_radius_secret", true},      {"backup_passphrase", true}, {"wl0_psk", true},
+        {"wl0_ssid", false},              {"hostname", false},      {"wl0_key_1", false},  // its family marks it
     };
     for (const auto &c : cases) EXPECT_EQ(ax::is_secret_key(c.key), c.secret) << c.key;
+}
+
+// A family marks the writes of secrets whose names do not tell.
+TEST_F(Store, AWriteMarkedSecretIsLoggedByKeyAlone) {
+    EXPECT_EQ(ax::set_setting_with_prefix(ctx, "wl0", "key_1", "0123456789", "wifi_config_changed",
+                                          ax::Logged::key_only),
+              AX_OK);
+    EXPECT_EQ(ax::set_setting(ctx, "wl0_shared", "shared words", nullptr, ax::Logged::key_only), AX_OK);
+    EXPECT_FALSE(logged("0123456789"));
+    EXPECT_FALSE(logged("shared words"));
+    EXPECT_TRUE(logged("set_setting_with_prefix: wl0_key_1"));
+    EXPECT_EQ(get("wl0_key_1"), "0123456789");
 }
 
 TEST(BuildKey, JoinsWithTwoColonsCutToTheBuffer) {

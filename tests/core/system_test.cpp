@@ -22,12 +22,17 @@ namespace {
 class System : public axtest::Env {};
 
 TEST_F(System, SysPathPrefixesAbsolutePathsWithANonEmptySysroot) {
-    EXPECT_EQ(ax::sys_path("/etc/product"), sysroot + "/etc/product");
-    EXPECT_EQ(ax::sys_path("relative/file"), "relative/file");
+    EXPECT_EQ(ax::sys_path("/etc/product").view(), sysroot + "/etc/product");
+    EXPECT_EQ(ax::sys_path("relative/file").view(), "relative/file");
+    EXPECT_EQ(ax::HostPath("/tmp/temf", "file:").view(), "file:" + sysroot + "/tmp/temf");
+    // A path that would not fit is no path at all, never a cut one.
+    const ax::HostPath too_long(std::string(ax::kHostPathSize, 'a'));
+    EXPECT_FALSE(too_long.ok());
+    EXPECT_EQ(too_long.view(), "");
     ::setenv("AX_SYSROOT", "", 1);
-    EXPECT_EQ(ax::sys_path("/etc/product"), "/etc/product");
+    EXPECT_EQ(ax::sys_path("/etc/product").view(), "/etc/product");
     ::unsetenv("AX_SYSROOT");
-    EXPECT_EQ(ax::sys_path("/etc/product"), "/etc/product");
+    EXPECT_EQ(ax::sys_path("/etc/product").view(), "/etc/product");
 }
 
 TEST_F(System, FileHelpersWorkUnderTheSysroot) {

@@ -145,17 +145,16 @@ TEST_F(Typed, WritesStoreDecimalTextAndPostOnChange) {
 TEST_F(Typed, EnumerationWritesStoreTheWordOrRefuseAValueOutsideTheTable) {
     EXPECT_EQ(ax::set_setting_enum(ctx, "wifi_bridge::band", kBands, 2, "wifi_bridge_config_changed"), AX_OK);
     EXPECT_EQ(get("wifi_bridge::band"), "6GHz");
-    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, "wl1", "band", kBands, 1, "wifi_config_changed"), AX_OK);
+    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, "wl1", "band", kBands, 1, "radio_band_changed"), AX_OK);
     EXPECT_EQ(get("wl1_band"), "5GHz");
-    EXPECT_EQ(events(), (std::vector<std::string>{"wifi_bridge_config_changed", "wifi_config_changed"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"wifi_bridge_config_changed", "radio_band_changed"}));
 
     clear_events();
     clear_logs();
     EXPECT_EQ(ax::set_setting_enum(ctx, "wifi_bridge::band", kBands, 3, "wifi_bridge_config_changed"), AX_ERR_INVALID);
     EXPECT_EQ(ax::set_setting_enum(ctx, "wifi_bridge::band", kBands, -1, nullptr), AX_ERR_INVALID);
-    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, "wl1", "band", kBands, 3, "wifi_config_changed"), AX_ERR_INVALID);
-    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, nullptr, "band", kBands, 1, "wifi_config_changed"),
-              AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, "wl1", "band", kBands, 3, "x"), AX_ERR_INVALID);
+    EXPECT_EQ(ax::set_setting_enum_with_prefix(ctx, nullptr, "band", kBands, 1, "x"), AX_ERR_NULL_ARG);
     EXPECT_EQ(get("wifi_bridge::band"), "6GHz");
     EXPECT_EQ(get("wl1_band"), "5GHz");
     EXPECT_TRUE(events().empty());

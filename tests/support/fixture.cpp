@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,8 @@ void Env::SetUp() {
 }
 
 void Env::TearDown() {
+    std::istringstream left_running(slurp(root + "/background"));
+    for (pid_t pid; left_running >> pid;) ::kill(pid, SIGKILL);
     PXCTX_TestClearFailures();
     if (ctx) PXCTX_Free(ctx);
     ctx = nullptr;
@@ -206,6 +209,10 @@ void Env::fake_tool_script(const std::string &name, const std::string &script) {
                              script;
     const std::string where = name.front() == '/' ? path(name) : bin + "/" + name;
     spill(where, text, 0755);
+}
+
+std::string Env::background_sleep() const {
+    return "sleep 1000 & echo $! >> " + sh_quote(root + "/background") + "\n";
 }
 
 std::vector<std::vector<std::string>> Env::calls(const std::string &name) const {

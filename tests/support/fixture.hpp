@@ -104,6 +104,9 @@ protected:
     void fake_tool(const std::string &name, const std::string &stdout_text = "", int exit_status = 0,
                    const std::string &stderr_text = "");
     void fake_tool_script(const std::string &name, const std::string &script);
+    // Shell for a fake tool's script: leaves "sleep 1000" running after the tool has ended, holding the
+    // tool's standard output and error, as a script that starts a service does. TearDown ends each one.
+    std::string background_sleep() const;
     // The argument vectors of every call of a fake tool, in order (without argv[0]).
     std::vector<std::vector<std::string>> calls(const std::string &name) const;
 

@@ -199,7 +199,8 @@ TEST_F(AdminPassword, ReachesTheScriptWholeAsOneArgument) {
     }
 }
 
-TEST_F(AdminPassword, ScriptFailureKeepsTheWebServersLine) {
+// The password is stored only after its hash line: a failed script leaves both as they were.
+TEST_F(AdminPassword, ScriptFailureKeepsBothPasswords) {
     struct Case {
         const char *name;
         std::string output;
@@ -216,13 +217,30 @@ TEST_F(AdminPassword, ScriptFailureKeepsTheWebServersLine) {
         SCOPED_TRACE(c.name);
         clear_logs();
         const std::string password = "password " + std::to_string(++round);
-        bool changed = false;
-        EXPECT_EQ(set_with_script(password, c.output, c.status, &changed), AX_ERR_SYSTEM);
-        EXPECT_TRUE(changed);
-        EXPECT_EQ(get("device::admin_password"), password);
+        clear_events();
+        EXPECT_EQ(set_with_script(password, c.output, c.status, nullptr), AX_ERR_SYSTEM);
+        EXPECT_EQ(get("device::admin_password"), "old password");
         EXPECT_EQ(get("http_admin_password"), "admin:old-hash");
+        EXPECT_EQ(events(), Events{});
         EXPECT_TRUE(logged("ERROR: Failed generating hashed password"));
     }
+}
+
+TEST_F(AdminPassword, ARetryAfterAFailedScriptRunsItAgain) {
+    EXPECT_EQ(set_with_script("retried", "", 1, nullptr), AX_ERR_SYSTEM);
+    bool changed = false;
+    EXPECT_EQ(set_with_script("retried", "admin:retried-hash\n", 0, &changed), AX_OK);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(calls(kHashScript).size(), 2u);
+    EXPECT_EQ(get("http_admin_password"), "admin:retried-hash");
+    EXPECT_EQ(get("device::admin_password"), "retried");
+}
+
+// A script that starts something in the background holds the call only as long as it runs itself.
+TEST_F(AdminPassword, WhatTheScriptLeavesRunningDoesNotHoldTheCall) {
+    fake_tool_script(kHashScript, "echo admin:bg-hash\n" + background_sleep());
+    EXPECT_EQ(Ax_SetAdminPassword(ctx, "background", nullptr), AX_OK);
+    EXPECT_EQ(get("http_admin_password"), "admin:bg-hash");
 }
 
 TEST_F(AdminPassword, MissingScriptIsASystemFailure) {
@@ -239,7 +257,7 @@ TEST_F(AdminPassword, ALineOf127CharactersFits) {
 TEST_F(AdminPassword, StoreFailuresAreReported) {
     fail(PXCTX_OP_SET, "device::admin_password");
     EXPECT_EQ(set_with_script("new", "admin:hash\n", 0, nullptr), AX_ERR_WRITE);
-    EXPECT_TRUE(calls(kHashScript).empty());
+    EXPECT_EQ(get("device::admin_password"), "old password");  // a retry runs the script again
     PXCTX_TestClearFailures();
 
     fail(PXCTX_OP_SET_EVENT, "http_admin_password", 1);

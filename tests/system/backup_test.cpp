@@ -26,11 +26,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ax::backup::base64_decode;
-using ax::backup::base64_encode;
-using ax::backup::check_file;
-using ax::backup::checksum;
-using ax::backup::make_file;
+namespace backup = ax::system::backup;
+using backup::check_file;
+using backup::checksum;
+
+// The family's helpers in the forms the cases compare.
+std::string make_file(std::string_view content) {
+    const auto header = backup::make_header(content);
+    return std::string(header.begin(), header.end()).append(content);
+}
+
+std::string base64_encode(std::string_view bytes) {
+    std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    EXPECT_TRUE(backup::base64_encode(bytes, text.data(), text.size()));
+    text.pop_back();
+    return text;
+}
+
+bool base64_decode(const char *text, std::string &out) {
+    ax::Buffer decoded;
+    const bool ok = backup::base64_decode(text, decoded);
+    out = std::string(decoded.view());
+    return ok;
+}
 
 constexpr const char *kDefaultPhrase = "c41d07b9e5f3a82610dd94b7ce05a1f3";
 constexpr const char *kBackupFile = "/tmp/cfg_back_tr69";
@@ -177,14 +195,14 @@ TEST_F(BackupDecoder, PaddingEndsAGroupWhereverTheGroupIs) {
 }
 
 TEST_F(BackupDecoder, ReadsAtMostTheLongestTextABackupHas) {
-    std::vector<char> text(ax::backup::kMaxText + 8, 'A');
-    text[ax::backup::kMaxText] = '\0';
+    std::vector<char> text(backup::kMaxText + 8, 'A');
+    text[backup::kMaxText] = '\0';
     std::string out;
     EXPECT_TRUE(base64_decode(text.data(), out));
-    EXPECT_EQ(out.size(), ax::backup::kMaxText / 4 * 3);
+    EXPECT_EQ(out.size(), backup::kMaxText / 4 * 3);
 
-    text[ax::backup::kMaxText] = 'A';
-    text[ax::backup::kMaxText + 4] = '\0';  // a terminator, but past the bound
+    text[backup::kMaxText] = 'A';
+    text[backup::kMaxText + 4] = '\0';  // a terminator, but past the bound
     EXPECT_FALSE(base64_decode(text.data(), out));
     EXPECT_TRUE(logged("base64 decode error"));
 }
@@ -198,7 +216,7 @@ TEST_F(BackupDecoder, CheckerLogsTheFirstMismatchInOrder) {
     char crc_line[96];
     std::snprintf(crc_line, sizeof crc_line, "E restore: config hdr crc32 didn't match: expected 0x%x, actual 0x%x",
                   checksum("k=v\n", 4), checksum("K=v\n", 4));
-    const std::string oversized = make_file(std::string(ax::backup::kMaxContent + 1, 'x'));
+    const std::string oversized = make_file(std::string(backup::kMaxContent + 1, 'x'));
     struct Case {
         const char *name;
         std::string file;
@@ -234,7 +252,7 @@ TEST_F(BackupDecoder, CheckerLogsTheFirstMismatchInOrder) {
     std::snprintf(matched, sizeof matched, "restore: config hdr crc32 MATCHED!!: actual 0x%x", checksum("k=v\n", 4));
     ASSERT_EQ(logs().size(), 1u);
     EXPECT_EQ(logs()[0].text, matched);
-    EXPECT_EQ(check_file(make_file(std::string(ax::backup::kMaxContent, 'x'))), AX_OK);
+    EXPECT_EQ(check_file(make_file(std::string(backup::kMaxContent, 'x'))), AX_OK);
 }
 
 // ---- backup ----
@@ -300,12 +318,10 @@ TEST_F(Backup, FailedStepLeavesNoPlainDumpAndNoText) {
         {"openssl fails", "openssl", "exit 1"},
         {"openssl fails after writing", "openssl", "cp \"$3\" \"$5\"; exit 1"},
         {"openssl is missing", "openssl", nullptr},
-        {"mv fails", "mv", "exit 1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake_tool_script("openssl", kOpenssl);
-        fs::remove(bin + "/mv");
         if (c.script != nullptr)
             fake_tool_script(c.tool, c.script);
         else
@@ -360,7 +376,7 @@ TEST_F(Backup, EncryptedFileOfMoreThanTheTextCanHoldFails) {
 
     fake_tool_script("openssl", "head -c 32768 /dev/zero | tr '\\0' 'S' > \"$5\"");
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
-    EXPECT_EQ(std::strlen(cfg->backup_text), ax::backup::kMaxText);
+    EXPECT_EQ(std::strlen(cfg->backup_text), backup::kMaxText);
     EXPECT_EQ(sizeof(AxDeviceCfg), 43950u);
 }
 
@@ -509,23 +525,21 @@ TEST_F(Backup, CheckOfAnEmptyOrUnterminatedTextTouchesNoFile) {
 // ---- restore ----
 
 TEST_F(Backup, RestoreOfAGoodBackupMarksTheStoreAndRebootsAfterItsDelay) {
-    // The reboot stands in as bash, which runs $BASH_ENV with $0 the name it was called by: "reboot".
+    // The reboot stands in as bash, which runs $BASH_ENV with $0 the path it was started by.
     ASSERT_TRUE(fs::exists("/bin/bash"));
     fs::create_directories(path("/sbin"));
     fs::create_symlink("/bin/bash", path("/sbin/reboot"));
     const std::string rebooted = root + "/rebooted";
-    write_file("/reboot_env", "echo \"$0 $#\" > '" + rebooted + "'\n");
+    write_file("/reboot_env", "echo \"${0##*/} $#\" > '" + rebooted + "'\n");
     put("wan_proto", "dhcp");
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
     clear_events();
-    // Each rm notes whether the commit mark was posted by then.
-    const std::string removals = root + "/removals";
-    fake_tool_script("rm", "marked=$(grep -c system_stop_no_syscfg_commit '" + store + "/events.log')\n" +
-                               "echo \"${2##*/} ${marked:-0}\" >> '" + removals + "'\nexec /bin/rm \"$@\"\n");
-    axtest::Adopter adopter;
-    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
+    fake_tool("rm");
+    fake_tool("mv");
     int caller_pipe[2];  // a descriptor of the caller's, not close-on-exec
     ASSERT_EQ(::pipe(caller_pipe), 0);
+    axtest::Adopter adopter;
+    if (adopter.refused()) GTEST_SKIP() << adopter.refusal;
 
     ::setenv("BASH_ENV", path("/reboot_env").c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
@@ -536,7 +550,9 @@ TEST_F(Backup, RestoreOfAGoodBackupMarksTheStoreAndRebootsAfterItsDelay) {
     EXPECT_FALSE(fs::exists(rebooted));  // not yet: the caller gets its answer first
     EXPECT_FALSE(exists(kRestore));
     EXPECT_TRUE(exists("/tmp/cfg_zolan_restore.des"));
-    EXPECT_EQ(axtest::slurp(removals), "temf 0\ncfg_zolan_restore 1\n");  // the decrypted copy after the mark
+    EXPECT_FALSE(exists(kPassFile));
+    EXPECT_TRUE(calls("rm").empty());  // its own work files it removes and moves itself
+    EXPECT_TRUE(calls("mv").empty());
     // The waiting reboot child holds none of the caller's descriptors.
     ::close(caller_pipe[1]);
     struct pollfd hangup = {caller_pipe[0], POLLIN, 0};
@@ -546,7 +562,23 @@ TEST_F(Backup, RestoreOfAGoodBackupMarksTheStoreAndRebootsAfterItsDelay) {
 
     ASSERT_TRUE(adopter.reap());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_EQ(axtest::slurp(rebooted), "reboot 0\n");  // called "reboot", without arguments
+    EXPECT_EQ(axtest::slurp(rebooted), "reboot 0\n");  // "/sbin/reboot", without arguments
+}
+
+// Marked not to commit its settings, the running system would lose them at the next shutdown: without a
+// reboot to follow, nothing is marked.
+TEST_F(Backup, RestoreWithoutARebootProgramMarksNothing) {
+    ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "not executable" : "missing");
+        if (present) write_file("/sbin/reboot", "#!/bin/sh\n", 0644);
+        clear_events();
+        clear_logs();
+        EXPECT_EQ(Ax_SetDeviceCfg(ctx, cfg.get()), AX_ERR_SYSTEM);
+        EXPECT_EQ(events(), std::vector<std::string>{});
+        EXPECT_EQ(maintenance_log().back(), "E Reboot error");
+        EXPECT_FALSE(exists(kRestore));
+    }
 }
 
 TEST_F(Backup, RestoreOfABadBackupPostsNothingAndStartsNothing) {

@@ -166,4 +166,12 @@ TEST_F(FactoryReset, MeshResetRunsBothToolsInOrderWhateverTheyAnswer) {
     EXPECT_EQ(Ax_NodesRestoreFactoryDefaults(ctx), AX_OK);
 }
 
+TEST_F(FactoryReset, MeshResetDoesNotWaitForWhatTheToolsLeaveRunning) {
+    fake_tool_script("reset_slave_nodes", "echo resetting\n" + background_sleep() + "exit 2\n");
+    fake_tool_script("pxcmd", background_sleep());
+    EXPECT_EQ(Ax_NodesRestoreFactoryDefaults(ctx), AX_OK);
+    EXPECT_EQ(calls("reset_slave_nodes").size(), 1u);
+    EXPECT_EQ(calls("pxcmd").size(), 1u);
+}
+
 }  // namespace

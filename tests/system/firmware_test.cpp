@@ -172,6 +172,13 @@ TEST_F(Firmware, ModelCheckPassesThePathAsOneArgument) {
     EXPECT_EQ(Ax_CheckFirmwareModel(image.c_str()), AX_ERR_SYSTEM);
 }
 
+TEST_F(Firmware, ModelCheckWaitsForTheCheckerOnly) {
+    fake_tool_script("/usr/sbin/fwcc", background_sleep());
+    EXPECT_EQ(Ax_CheckFirmwareModel("/tmp/fw.img"), AX_OK);
+    fake_tool_script("/usr/sbin/fwcc", background_sleep() + "exit 1\n");
+    EXPECT_EQ(Ax_CheckFirmwareModel("/tmp/fw.img"), AX_ERR_SYSTEM);
+}
+
 // ---- flashing ----
 
 constexpr const char *kImage = "/tmp/fw.img";
@@ -231,6 +238,21 @@ TEST_F(Flash, GoodFlashSwitchesToTheOtherPartition) {
         ASSERT_FALSE(logs().empty());
         EXPECT_EQ(logs().back().text, "upgrade firmware using: update " + path(kImage));
         EXPECT_EQ(logs().back().subcomponent, 37);
+    }
+}
+
+// The flash lock is held only while the tools run themselves: what they leave running holds neither the
+// call nor the lock, so a second flash goes ahead at once.
+TEST_F(Flash, WhatTheToolsLeaveRunningHoldsNeitherTheCallNorTheLock) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const char *tool : {"fw_printenv", "fw_setenv", "update", "/usr/sbin/fwcc"})
+            fake_tool_script(tool, std::string(tool) == "fw_printenv" ? "echo boot_part=2\n" + background_sleep()
+                                                                       : background_sleep());
+        write_file(kImage, "image");
+        EXPECT_EQ(Ax_FirmwareUpgradeQCA(0, kImage), AX_OK);
+        EXPECT_EQ(calls("fw_setenv").back(), (std::vector<std::string>{"boot_part", "1"}));
+        EXPECT_FALSE(exists(kImage));
     }
 }
 

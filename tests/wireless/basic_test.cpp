@@ -278,6 +278,19 @@ TEST_F(WirelessBasic, ExactChannelWithoutInterfaceOrDriver) {
     EXPECT_EQ(exact_channel(1), 0);
 }
 
+// The driver tools' answers are read until the tool itself ends: what it leaves running holding its output,
+// here for a thousand seconds, does not hold the call (the test's own time limit would end it first).
+TEST_F(WirelessBasic, DriverAnswersDoNotWaitForWhatTheToolLeavesRunning) {
+    fake_tool_script("iwlist", "printf 'Current Frequency:5.745 GHz (Channel 149)'\n" + background_sleep());
+    EXPECT_EQ(exact_channel(1), 149);
+    fake_tool_script("cfg80211tool", "echo 'ath1      get_nss:2'\n" + background_sleep());
+    int32_t rate = 0;
+    EXPECT_EQ(Ax_GetWiFiMaxBitRate(ctx, 1, 3, &rate), AX_OK);
+    EXPECT_EQ(rate, 1200);
+    fake_tool_script("cfg80211tool", background_sleep());
+    EXPECT_EQ(Ax_GetWiFiMaxBitRate(ctx, 1, 3, &rate), AX_ERR_READ);
+}
+
 TEST_F(WirelessBasic, AutoChannelOnSelectsChannelZero) {
     put("wl1_channel", "149");
     clear_events();

@@ -129,11 +129,11 @@ TEST_F(WirelessRadios, ThirdRadioIsPresentWhenTheConfigurableListHoldsItsName) {
     };
     for (const auto &[list, present] : cases) {
         put("configurable_wl_ifs", list);
-        EXPECT_EQ(ax::wl2_present(ctx), present) << list;
+        EXPECT_EQ(ax::wireless::wl2_present(ctx), present) << list;
     }
     put("configurable_wl_ifs", "wl0 wl1 wl2");
     fail(PXCTX_OP_GET, "configurable_wl_ifs");
-    EXPECT_FALSE(ax::wl2_present(ctx));
+    EXPECT_FALSE(ax::wireless::wl2_present(ctx));
 }
 
 TEST_F(WirelessRadios, ResetReturnsTheMainRadiosToAutomaticWidthAndChannel) {
@@ -142,7 +142,7 @@ TEST_F(WirelessRadios, ResetReturnsTheMainRadiosToAutomaticWidthAndChannel) {
         put(std::string(radio) + "_channel", "36");
     }
     clear_events();
-    EXPECT_EQ(ax::reset_radio_channels(ctx), AX_OK);
+    EXPECT_EQ(ax::wireless::reset_radio_channels(ctx), AX_OK);
     for (const char *radio : {"wl0", "wl1", "wl2"}) {
         EXPECT_EQ(get(std::string(radio) + "_radio_band"), "auto") << radio;
         EXPECT_EQ(get(std::string(radio) + "_channel"), "0") << radio;
@@ -168,7 +168,7 @@ TEST_F(WirelessRadios, ResetStopsAtTheFirstFailingWrite) {
         SCOPED_TRACE(c.failing);
         for (const std::string &key : all) put(key, key.find("band") != std::string::npos ? "wide" : "11");
         fail(PXCTX_OP_SET, c.failing, 1);
-        EXPECT_EQ(ax::reset_radio_channels(ctx), AX_ERR_WRITE);
+        EXPECT_EQ(ax::wireless::reset_radio_channels(ctx), AX_ERR_WRITE);
         for (const std::string &key : all) {
             const bool was_reset = std::find(c.reset.begin(), c.reset.end(), key) != c.reset.end();
             const char *automatic = key.find("band") != std::string::npos ? "auto" : "0";
@@ -180,10 +180,10 @@ TEST_F(WirelessRadios, ResetStopsAtTheFirstFailingWrite) {
 
 TEST_F(WirelessRadios, RadioPrefixesFollowTheTable) {
     const char *const expected[] = {"wl0", "wl1", "wl2", "wl3", "wl0_guest", "wl1_guest", "wl3_guest"};
-    for (uint32_t radio = 0; radio < 7; ++radio) EXPECT_STREQ(ax::radio_prefix(radio), expected[radio]);
-    EXPECT_EQ(ax::radio_prefix(7), nullptr);
-    EXPECT_EQ(ax::radio_prefix(0x80000000u), nullptr);
-    EXPECT_EQ(ax::radio_prefix(UINT32_MAX), nullptr);
+    for (uint32_t radio = 0; radio < 7; ++radio) EXPECT_STREQ(ax::wireless::radio_prefix(radio), expected[radio]);
+    EXPECT_EQ(ax::wireless::radio_prefix(7), nullptr);
+    EXPECT_EQ(ax::wireless::radio_prefix(0x80000000u), nullptr);
+    EXPECT_EQ(ax::wireless::radio_prefix(UINT32_MAX), nullptr);
 }
 
 }  // namespace
