@@ -193,6 +193,7 @@ public:
 
 private:
     static constexpr std::size_t kSize = 64;
+    static_assert(kCounters * sizeof(std::uint32_t) <= kSize);
     Fd fd_;
     std::uint32_t *counters_ = nullptr;
 };
