@@ -220,8 +220,8 @@ public:
         int n = 0;
         for (std::string_view param : params)
             // A null pointer would bind SQL NULL: an empty text is a zero-length blob.
-            if (sqlite3_bind_blob(statement_, ++n, param.empty() ? "" : param.data(), static_cast<int>(param.size()),
-                                  SQLITE_STATIC) != SQLITE_OK)
+            if (sqlite3_bind_blob64(statement_, ++n, param.empty() ? "" : param.data(), param.size(), SQLITE_STATIC) !=
+                SQLITE_OK)
                 bound_ = false;
     }
     ~Query() {
