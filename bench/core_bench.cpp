@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,26 +28,7 @@ namespace {
 
 constexpr const char *kTool = "/bin/echo";
 
-// Times batches of the baseline and of the call under test alternately, so that both see the same machine
-// state, and reports the time of each per call and their ratio.
-template <class Baseline, class Measured>
-void compare(benchmark::State &state, int batch, Baseline baseline, Measured measured) {
-    using clock = std::chrono::steady_clock;
-    std::chrono::nanoseconds base{0}, wrapped{0};
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        for (int i = 0; i < batch; ++i) baseline();
-        const auto t1 = clock::now();
-        for (int i = 0; i < batch; ++i) measured();
-        const auto t2 = clock::now();
-        base += t1 - t0;
-        wrapped += t2 - t1;
-    }
-    const double calls = static_cast<double>(state.iterations()) * batch;
-    state.counters["baseline_us"] = static_cast<double>(base.count()) / calls / 1000.0;
-    state.counters["call_us"] = static_cast<double>(wrapped.count()) / calls / 1000.0;
-    state.counters["ratio"] = static_cast<double>(wrapped.count()) / static_cast<double>(base.count());
-}
+using bench::compare;
 
 // The store with the settings the measured accessors read, beside the 3000 of the benchmark store.
 PXCTX *client_store() {

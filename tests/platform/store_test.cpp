@@ -308,7 +308,7 @@ TEST_F(SettingsStore, KeysAndValuesOfAnyBytesButNulRoundTrip) {
     for (const auto &[key, value] : cases) put(key, value);
     PXCTX_Free(ctx);
     ctx = nullptr;
-    Ctx fresh = open_strict();  // parses the file anew
+    Ctx fresh = open_strict();  // reads the database anew
     ASSERT_TRUE(fresh);
     for (const auto &[key, value] : cases) EXPECT_EQ(value_of(fresh.get(), nullptr, key.c_str()), value) << key;
     const std::vector<std::string> all = dump(fresh.get());
@@ -417,66 +417,91 @@ TEST_F(SettingsStore, ConcurrentPostersNeverInterleaveJournalLines) {
     }
 }
 
-// ---- damaged files
+// ---- damaged databases
 
 struct Damage {
     const char *name;
+    bool writer_killed;  // the store was last written by a process killed before it closed, its log still full
     std::function<std::string(const std::string &)> apply;
 };
 
 const Damage kDamages[] = {
-    {"garbage", [](const std::string &) { return std::string("not a store\n"); }},
-    {"empty file", [](const std::string &) { return std::string(); }},
-    {"cut short", [](const std::string &sound) { return sound.substr(0, sound.size() - 3); }},
-    {"one byte changed", [](const std::string &sound) {
-         std::string bad = sound;
-         bad[bad.size() - 2] ^= 0x01;
-         return bad;
-     }},
-    {"unknown version", [](const std::string &sound) {
-         std::string bad = sound;
-         bad.replace(bad.find(" 1 "), 3, " 2 ");
-         return bad;
-     }},
-    {"line appended", [](const std::string &sound) { return sound + "x=1\n"; }},
+    {"garbage", false, [](const std::string &sound) { return std::string(sound.size(), 'g'); }},
+    {"header overwritten", false, [](const std::string &sound) { return std::string(100, '\0') + sound.substr(100); }},
+    {"cut to its first page", false, [](const std::string &sound) { return sound.substr(0, 4096); }},
+    {"cut short", false, [](const std::string &sound) { return sound.substr(0, sound.size() - 4096 - 100); }},
+    {"store of the former text format", false,
+     [](const std::string &) { return std::string("pxctx-settings 1 1 7 5f6ac3b1\nkept=1\n"); }},
+    {"emptied beside its log", true, [](const std::string &) { return std::string(); }},
+    {"garbage beside its log", true, [](const std::string &sound) { return std::string(sound.size(), 'g'); }},
 };
 
-TEST_F(SettingsStore, StrictOpeningRefusesADamagedFileAndNonStrictSetsItAside) {
-    for (const char *name : {"settings", "events"}) {
+// Several pages of settings and one event, written by a child; unless killed, it closes its context first.
+void fill_store(bool killed) {
+    const pid_t writer = spawn([killed] {
+        PXCTX *own = nullptr;
+        if (!PXCTX_InitStrict(&own)) return 1;
+        const std::string bulk(300, 'b');
+        for (int i = 0; i < 60; ++i)
+            if (!PXCTX_Set(own, nullptr, ("bulk" + std::to_string(i)).c_str(), bulk.c_str(), nullptr)) return 2;
+        if (!PXCTX_Set(own, nullptr, "kept", "1", nullptr) || !PXCTX_SetEvent(own, "kept", "1")) return 3;
+        if (!killed) PXCTX_Free(own);
+        return 0;
+    });
+    ASSERT_EQ(reap(writer), 0);
+}
+
+TEST_F(SettingsStore, StrictOpeningRefusesADamagedDatabaseAndNonStrictSetsItAside) {
+    PXCTX_Free(ctx);  // the cases close every context before damaging, so nothing still holds a database
+    ctx = nullptr;
+    for (const std::string name : {"settings", "events"}) {
+        const bool settings = name == "settings";
         for (const Damage &damage : kDamages) {
-            SCOPED_TRACE(std::string(name) + ", " + damage.name);
-            put("kept", "1");
-            put_event("kept", "1");
+            SCOPED_TRACE(name + ", " + damage.name);
+            fill_store(damage.writer_killed);
             const std::string damaged = damage.apply(read_bytes(file(name)));
             write_bytes(file(name), damaged);
 
             PXCTX *refused = reinterpret_cast<PXCTX *>(&refused);
             EXPECT_EQ(PXCTX_InitStrict(&refused), 0);
             EXPECT_EQ(refused, nullptr);
-            EXPECT_EQ(value_of(ctx, nullptr, "kept"), name == std::string("settings") ? "<failed>" : "1");
 
             PXCTX *lenient = nullptr;
             ASSERT_NE(PXCTX_InitNoStrict(&lenient), 0);
             Ctx guard(lenient);
-            EXPECT_EQ(read_bytes(file(std::string(name) + ".damaged")), damaged);
-            EXPECT_EQ(name == std::string("settings") ? value_of(lenient, nullptr, "kept") : event_of(lenient, "kept"),
-                      "");
-            EXPECT_TRUE(open_strict());
+            EXPECT_EQ(read_bytes(file(name + ".damaged")), damaged);
+            EXPECT_EQ(settings ? value_of(lenient, nullptr, "kept") : event_of(lenient, "kept"), "");
+            EXPECT_EQ(settings ? event_of(lenient, "kept") : value_of(lenient, nullptr, "kept"), "1");
+            const std::string written = name + " " + damage.name;
+            EXPECT_EQ(set_changed(lenient, nullptr, "after", written.c_str()), 1);
+            guard.reset();
+            Ctx reopened = open_strict();
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(value_of(reopened.get(), nullptr, "after"), written);
         }
     }
 }
 
-TEST_F(SettingsStore, FileDamagedWhileOpenFailsReadsAndWritesAndStaysAsItIs) {
-    put("a", "1");
-    write_bytes(file("settings"), "scrambled");
-    int changed = 0;
-    char buf[8];
-    size_t len = sizeof buf;
-    EXPECT_EQ(PXCTX_Get(ctx, nullptr, "a", buf, sizeof buf, nullptr), 0);
-    EXPECT_EQ(PXCTX_Set(ctx, nullptr, "a", "2", &changed), 0);
-    EXPECT_EQ(PXCTX_Unset(ctx, nullptr, "a", &changed), 0);
-    EXPECT_EQ(PXCTX_GetAll(ctx, buf, &len), 0);
-    EXPECT_EQ(read_bytes(file("settings")), "scrambled");
+TEST_F(SettingsStore, ContextsOpenWhenADatabaseIsSetAsideFollowToTheNewOne) {
+    PXCTX_Free(ctx);
+    ctx = nullptr;
+    fill_store(false);
+    Ctx before = open_strict();
+    ASSERT_TRUE(before);
+    ASSERT_EQ(value_of(before.get(), nullptr, "kept"), "1");
+    // Damaged by another process: one of this process closing a file of the database would drop its locks.
+    const pid_t vandal = spawn([&] {
+        write_bytes(file("settings"), "scrambled");
+        return 0;
+    });
+    ASSERT_EQ(reap(vandal), 0);
+    EXPECT_EQ(PXCTX_InitStrict(&ctx), 0);
+    ASSERT_NE(PXCTX_InitNoStrict(&ctx), 0);
+
+    EXPECT_EQ(value_of(before.get(), nullptr, "kept"), "");
+    EXPECT_EQ(set_changed(before.get(), nullptr, "written_by_before", "1"), 1);
+    EXPECT_EQ(get("written_by_before"), "1");
+    EXPECT_EQ(read_bytes(file("settings.damaged")), "scrambled");
 }
 
 // ---- locks
@@ -534,6 +559,41 @@ TEST_F(SettingsStore, LocksExcludeAcrossProcesses) {
         EXPECT_NE(PXCTX_WriteLock(writer.get()), 0);  // the holder lets go within the wait
         EXPECT_EQ(reap(holder), 0);
     }
+}
+
+// SQLite's write lock on a database in WAL mode: byte 120 of its -shm file, a POSIX lock of its holder.
+TEST_F(SettingsStore, BusyDatabaseFailsWritesAfterTheWaitAndStillServesReads) {
+    put("k", "before");
+    Pipe ready, release;
+    const pid_t holder = spawn([&] {
+        ready.close_read();
+        release.close_write();
+        const int fd = ::open(file("settings-shm").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 120;
+        lock.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0 || !ready.signal()) return 1;
+        release.wait_signal();
+        return 0;
+    });
+    ready.close_write();
+    release.close_read();
+    ASSERT_TRUE(ready.wait_signal());
+
+    Ctx other = open_strict();
+    ASSERT_TRUE(other);
+    const auto start = Clock::now();
+    EXPECT_EQ(set_changed(other.get(), nullptr, "k", "after"), -1);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(PXCTX_LOCK_WAIT_MS));
+    EXPECT_EQ(value_of(other.get(), nullptr, "k"), "before");
+    EXPECT_EQ(get("k"), "before");
+
+    ASSERT_TRUE(release.signal());
+    EXPECT_EQ(reap(holder), 0);
+    EXPECT_EQ(set_changed(other.get(), nullptr, "k", "after"), 1);
+    EXPECT_EQ(get("k"), "after");
 }
 
 // ---- injected failures
@@ -635,10 +695,7 @@ std::set<int> open_descriptors() {
     return fds;
 }
 
-TEST_F(SettingsStore, DescriptorsAreCloseOnExecAndAllReleasedByFree) {
-    const std::set<int> before = open_descriptors();
-    PXCTX *own = nullptr;
-    ASSERT_NE(PXCTX_InitStrict(&own), 0);
+void use_every_call(PXCTX *own) {
     char buf[8];
     size_t len = sizeof buf;
     EXPECT_NE(PXCTX_Set(own, nullptr, "k", "v", nullptr), 0);
@@ -647,12 +704,35 @@ TEST_F(SettingsStore, DescriptorsAreCloseOnExecAndAllReleasedByFree) {
     EXPECT_NE(PXCTX_GetEvent(own, "e", buf, sizeof buf, nullptr), 0);
     EXPECT_NE(PXCTX_GetAll(own, buf, &len), 0);
     EXPECT_NE(PXCTX_WriteLock(own), 0);
+}
+
+TEST_F(SettingsStore, DescriptorsAreCloseOnExecAndAllReleasedByFree) {
+    PXCTX_Free(ctx);
+    ctx = nullptr;
+    const std::set<int> before = open_descriptors();
+    PXCTX *own = nullptr;
+    ASSERT_NE(PXCTX_InitStrict(&own), 0);
+    use_every_call(own);
     for (int fd : open_descriptors()) {
         if (before.count(fd)) continue;
         EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd;
     }
     EXPECT_NE(PXCTX_Free(own), 0);
     EXPECT_EQ(open_descriptors(), before);
+}
+
+// While one context holds a database, SQLite keeps the descriptor of another one closed beside it (closing it
+// would drop the process's locks) and uses it again for the next: contexts come and go without piling up.
+TEST_F(SettingsStore, ContextsOpenedAndFreedBesideAnotherDoNotAccumulateDescriptors) {
+    std::size_t after_first = 0;
+    for (int round = 0; round < 5; ++round) {
+        PXCTX *own = nullptr;
+        ASSERT_NE(PXCTX_InitStrict(&own), 0);
+        use_every_call(own);
+        EXPECT_NE(PXCTX_Free(own), 0);
+        if (round == 0) after_first = open_descriptors().size();
+        EXPECT_EQ(open_descriptors().size(), after_first) << "round " << round;
+    }
 }
 
 // ---- the store folder
