@@ -1,8 +1,9 @@
 // Port forwarding, port triggering and IPv6 pinholes: the four rule lists as a client sees them.
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axmor/lan/port_forwarding.h"
