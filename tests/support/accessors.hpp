@@ -136,13 +136,17 @@ inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Ev
     return a;
 }
 
-// written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
-// finds stored and gives.
-inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
-                       Events posted) {
+using UintSet = int (*)(PXCTX *, uint32_t, uint32_t);
+using UintGet = int (*)(PXCTX *, uint32_t, uint32_t *);
+using PairSet = int (*)(PXCTX *, uint32_t, int32_t, int32_t);
+using PairGet = int (*)(PXCTX *, uint32_t, int32_t *, int32_t *);
+
+template <typename In, typename Out>
+Accessor number_of(std::string function, Key key, int (*set)(PXCTX *, uint32_t, In),
+                   int (*get)(PXCTX *, uint32_t, Out *), Sample written, Sample read, Events posted) {
     Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "777"};
     if (set) {
-        const int value = std::stoi(written.value);
+        const auto value = static_cast<In>(std::stoll(written.value));
         a.write = [set, value](PXCTX *ctx, uint32_t index) { return set(ctx, index, value); };
     } else {
         a.stored = read.stored;
@@ -150,9 +154,53 @@ inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sa
         a.other.reset();
     }
     a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
-        int32_t value = 777;
+        Out value = 777;
         int rc = get(ctx, index, &value);
         out = std::to_string(value);
+        return rc;
+    };
+    return a;
+}
+
+// written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
+// finds stored and gives.
+inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
+                       Events posted) {
+    return number_of(function, key, set, get, written, read, posted);
+}
+inline Accessor number(std::string function, Key key, UintSet set, UintGet get, Sample written, Sample read,
+                       Events posted) {
+    return number_of(function, key, set, get, written, read, posted);
+}
+
+// A boolean stored as the number the setter is given (0 or 1 in written, so that it reads back as given).
+// The getter runs with its flag set and with it cleared: one that leaves it gives "untouched".
+inline Accessor flag(std::string function, Key key, IntSet set, FlagGet get, Sample written, Sample read,
+                     Events posted) {
+    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "untouched"};
+    const int value = std::stoi(written.value);
+    a.write = [set, value](PXCTX *ctx, uint32_t index) { return set(ctx, index, value); };
+    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
+        bool set_before = true, cleared_before = false;
+        const int rc = get(ctx, index, &set_before);
+        EXPECT_EQ(get(ctx, index, &cleared_before), rc);
+        out = set_before && !cleared_before ? "untouched" : set_before ? "1" : "0";
+        return rc;
+    };
+    return a;
+}
+
+// Two numbers in one setting ("6000 6010"), given and read as "<first> <last>".
+inline Accessor two_numbers(std::string function, Key key, PairSet set, PairGet get, Sample written, Sample read,
+                            Events posted) {
+    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "777 777"};
+    int first = 0, last = 0;
+    EXPECT_EQ(std::sscanf(written.value.c_str(), "%d %d", &first, &last), 2) << function;
+    a.write = [set, first, last](PXCTX *ctx, uint32_t index) { return set(ctx, index, first, last); };
+    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
+        int32_t low = 777, high = 777;
+        const int rc = get(ctx, index, &low, &high);
+        out = std::to_string(low) + " " + std::to_string(high);
         return rc;
     };
     return a;
