@@ -4,6 +4,7 @@
 
 #include "axmor/core.h"
 #include "axmor/lan/port_forwarding.h"
+#include "axmor/lan/firewall.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,8 @@ struct Accessor {
 };
 
 // Global accessors.
-inline Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
-}
-
-inline Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
+template <typename T>
+Writer writes(int (*set)(PXCTX *, T), std::type_identity_t<T> value) {
     return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
 }
 
@@ -126,14 +124,23 @@ using IntSet = int (*)(PXCTX *, uint32_t, int);
 using IntGet = int (*)(PXCTX *, uint32_t, int32_t *);
 using FlagGet = int (*)(PXCTX *, uint32_t, bool *);
 
-inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Events posted) {
+// Index is the accessor's own index type (a signed record index, for example).
+template <typename Index>
+Accessor text(std::string function, Key key, std::type_identity_t<int (*)(PXCTX *, Index, const char *)> set,
+              int (*get)(PXCTX *, Index, char *, size_t), Events posted) {
     Accessor a{function, key, nullptr, "Home 5G", posted, nullptr, "Home 5G", Sample{"Attic (2)", "Attic (2)"},
                "untouched"};
-    if (set) a.write = [set](PXCTX *ctx, uint32_t index) { return set(ctx, index, "Home 5G"); };
+    if (set) a.write = [set](PXCTX *ctx, uint32_t index) { return set(ctx, static_cast<Index>(index), "Home 5G"); };
     if (!set) a.stored = a.read_back = "Attic (2)";
-    a.text = get;
+    a.text = [get](PXCTX *ctx, uint32_t index, char *buf, size_t size) {
+        return get(ctx, static_cast<Index>(index), buf, size);
+    };
     a.read = reads_text(a.text, "untouched");
     return a;
+}
+
+inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Events posted) {
+    return text<uint32_t>(std::move(function), std::move(key), set, get, std::move(posted));
 }
 
 using UintSet = int (*)(PXCTX *, uint32_t, uint32_t);
@@ -220,6 +227,22 @@ inline Accessor two_state(std::string function, Key key, IntSet set, FlagGet get
     return a;
 }
 
+// An integer flag of an index: the setter is given 0 and stores "0"; a stored "7" reads as true, and the
+// getter leaves its flag set where it must not write.
+template <typename Index>
+Accessor flag(std::string function, Key key, std::type_identity_t<int (*)(PXCTX *, Index, int32_t)> set,
+              int (*get)(PXCTX *, Index, bool *), Events posted) {
+    Accessor a{function, key, nullptr, "0", posted, nullptr, "0", Sample{"1", "7"}, "1"};
+    a.write = [set](PXCTX *ctx, uint32_t index) { return set(ctx, static_cast<Index>(index), 0); };
+    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
+        bool on = true;
+        const int rc = get(ctx, static_cast<Index>(index), &on);
+        out = on ? "1" : "0";
+        return rc;
+    };
+    return a;
+}
+
 // The list that per-record accessors work on.
 struct RecordScope {
     std::string count_key;
@@ -228,6 +251,8 @@ struct RecordScope {
     std::function<int(PXCTX *, int64_t)> set_count;
     Keys removal;   // of record %, in order
     Events posted;  // what each removal that changes the store posts
+    bool setters_check_count = false;     // a setter above the count refuses with 10, as a getter does
+    bool lowering_keeps_records = false;  // lowering the count writes only the count
 };
 
 class AccessorEnv : public Env {
@@ -275,9 +300,11 @@ protected:
         }
     }
 
-    // Records 1 and 2 of a list of two: every row reads and writes its field. Above the count a getter gives
-    // 10 and leaves its out value; a setter there creates the record's namespace; lowering the count to 1
-    // removes record 2's fields in the list's order, each removal that changed the store posting its event.
+    // Records 1 and 2 of a list of two: every row reads and writes its field. Record 0 is refused with 10
+    // and nothing is written. Above the count a getter gives 10 and leaves its out value; a setter there
+    // creates the record's namespace (or refuses as the getter does); lowering the count to 1 removes
+    // record 2's fields in the list's order, each removal that changed the store posting its event (or
+    // writes only the count).
     void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
         put(list.count_key, "2");
         for (uint32_t n : {1u, 2u}) {
@@ -285,14 +312,45 @@ protected:
             for (const Accessor &a : rows) check_at(a, n);
         }
         for (const Accessor &a : rows) {
+            SCOPED_TRACE(a.function + ", record 0");
+            const std::vector<std::string> before = all_settings();
+            clear_events();
+            std::string value;
+            EXPECT_EQ(a.read(ctx, 0, value), AX_ERR_RANGE);
+            EXPECT_EQ(value, a.untouched);
+            if (a.write) {
+                EXPECT_EQ(a.write(ctx, 0), AX_ERR_RANGE);
+            }
+            EXPECT_EQ(all_settings(), before);
+            EXPECT_EQ(events(), Events{});
+        }
+        for (const Accessor &a : rows) {
             SCOPED_TRACE(a.function + ", record 3 of 2");
             std::string value;
             EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
             EXPECT_EQ(value, a.untouched);
             if (!a.write) continue;
+            if (list.setters_check_count) {
+                clear_events();
+                EXPECT_EQ(a.write(ctx, 3), AX_ERR_RANGE);
+                EXPECT_FALSE(has(record_key(list.list_key, 3)));
+                EXPECT_FALSE(has(a.key(3)));
+                EXPECT_EQ(events(), Events{});
+                continue;
+            }
             EXPECT_EQ(a.write(ctx, 3), AX_OK);
             EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
             EXPECT_EQ(get(a.key(3)), a.stored);
+        }
+        if (list.lowering_keeps_records) {
+            clear_events();
+            clear_logs();
+            ASSERT_EQ(list.set_count(ctx, 1), AX_OK);
+            EXPECT_EQ(removed(), Keys{});
+            EXPECT_EQ(events(), list.posted);
+            EXPECT_EQ(get(list.count_key), "1");
+            for (const Accessor &a : rows) EXPECT_TRUE(has(a.key(2))) << a.function;
+            return;
         }
         Events posted;
         for (const std::string &key : list.removal)
