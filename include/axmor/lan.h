@@ -5,6 +5,7 @@
 #include "axmor/core.h"
 #include "axmor/lan/port_forwarding.h"
 #include "axmor/lan/firewall.h"
+#include "axmor/lan/dhcp.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -48,13 +48,14 @@ void announce_change(PXCTX *ctx, const char *op, const char *key, int changed, c
 }
 
 int write_store(PXCTX *ctx, const char *op, const char *key, const char *ns, const char *name, const char *value,
-                const char *event, Logged logged) noexcept {
+                const char *event, Logged logged, bool *changed_out = nullptr) noexcept {
     if (logged == Logged::key_only || is_secret_key(key))
         log(Channel::access, "%s: %s", op, key);
     else
         log(Channel::access, "%s: %s = %s", op, key, value);
     int changed = 0;
     if (!PXCTX_Set(ctx, ns, name, value, &changed)) return AX_ERR_WRITE;
+    if (changed_out != nullptr) *changed_out = changed != 0;
     announce_change(ctx, op, key, changed, event);
     return AX_OK;
 }
@@ -94,6 +95,14 @@ int set_setting(PXCTX *ctx, const char *key, const char *value, const char *even
     StoreKey k;
     if (!k.split(key)) return AX_ERR_INVALID;
     return write_store(ctx, "set_setting", key, k.ns, k.name, value, event, logged);
+}
+
+int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event, bool *changed) noexcept {
+    if (changed != nullptr) *changed = false;
+    if (key == nullptr || value == nullptr) return AX_ERR_NULL_ARG;
+    StoreKey k;
+    if (!k.split(key)) return AX_ERR_INVALID;
+    return write_store(ctx, "set_setting", key, k.ns, k.name, value, event, Logged::value, changed);
 }
 
 int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value, const char *event,

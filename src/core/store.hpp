@@ -41,6 +41,8 @@ enum class Logged { value, key_only };
 // <event>" before the post. 0; 3 refused (nothing posted); 6 null key or value; 11 namespace too long.
 int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event,
                 Logged logged = Logged::value) noexcept;
+// As set_setting; *changed (not null) tells whether the store reported a change, false when nothing was written.
+int set_setting(PXCTX *ctx, const char *key, const char *value, const char *event, bool *changed) noexcept;
 // As set_setting with the key prefix "_" name, never split, logged as "set_setting_with_prefix". 6 also for
 // a null prefix or name; 11 key over 125 characters.
 int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value, const char *event,

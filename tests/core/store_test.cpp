@@ -100,6 +100,23 @@ TEST_F(Store, PostsItsEventOnlyWhenTheStoreReportsAChange) {
     EXPECT_EQ(events(), (std::vector<std::string>{"wifi_config_changed", "lan-restart"}));
 }
 
+TEST_F(Store, AWriteTellsWhetherTheStoreSawAChange) {
+    bool changed = false;
+    EXPECT_EQ(ax::set_setting(ctx, "lan_ipaddr", "10.0.0.1", "lan-restart", &changed), AX_OK);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(ax::set_setting(ctx, "lan_ipaddr", "10.0.0.1", "lan-restart", &changed), AX_OK);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(events(), (std::vector<std::string>{"lan-restart"}));
+
+    changed = true;
+    fail(PXCTX_OP_SET, "lan_ipaddr");
+    EXPECT_EQ(ax::set_setting(ctx, "lan_ipaddr", "10.0.0.2", "lan-restart", &changed), AX_ERR_WRITE);
+    EXPECT_FALSE(changed);
+    changed = true;
+    EXPECT_EQ(ax::set_setting(ctx, "lan_ipaddr", nullptr, "lan-restart", &changed), AX_ERR_NULL_ARG);
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(Store, ChangedWritesGoThroughTheFanOutRules) {
     EXPECT_EQ(ax::set_setting(ctx, "hostname", "router", "hostname_changed"), AX_OK);
     EXPECT_EQ(events(), (std::vector<std::string>{"dhcp_client-renew", "dns-restart", "mdnsd-restart", "lan-restart"}));

@@ -282,6 +282,11 @@ protected:
         for (const Accessor &a : rows) check_at(a, 0, replaced);
     }
 
+    // Numbered slots of a fixed range (name server 1 to 3): every index reads and writes its own key.
+    void check_at_indexes(const Accessor &a, const std::vector<uint32_t> &indexes) {
+        for (uint32_t index : indexes) check_at(a, index);
+    }
+
     // Every radio reads and writes its own key; outside the radio table both refuse with 6, touching nothing.
     void check_per_radio(const Accessor &a) {
         for (uint32_t radio : kRadios) check_at(a, radio);
