@@ -3,6 +3,8 @@
 #define AXMOR_WAN_H
 
 #include "axmor/core.h"
+#include "axmor/wan/connection.h"
+#include "axmor/wan/bridge_mode.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -139,6 +139,17 @@ Accessor text(std::string function, Key key, std::type_identity_t<int (*)(PXCTX 
     return a;
 }
 
+// A global text accessor (set null for a read-only one), in the form text() gives one of an index.
+inline Accessor global_text(std::string function, Key key, int (*set)(PXCTX *, const char *),
+                            int (*get)(PXCTX *, char *, size_t), Events posted) {
+    const char *value = set ? "Home 5G" : "Attic (2)";
+    Accessor a{function, key, nullptr, value, posted, nullptr, value, Sample{"Attic (2)", "Attic (2)"}, "untouched"};
+    if (set) a.write = writes(set, "Home 5G");
+    a.text = text_getter(get);
+    a.read = reads_text(a.text, "untouched");
+    return a;
+}
+
 inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Events posted) {
     return text<uint32_t>(std::move(function), std::move(key), set, get, std::move(posted));
 }
