@@ -3,6 +3,7 @@
 #define AXMOR_LAN_H
 
 #include "axmor/core.h"
+#include "axmor/lan/qos.h"
 
 #ifdef __cplusplus
 extern "C" {
