@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,8 @@ struct Accessor {
 };
 
 // Global accessors.
-inline Writer writes(int (*set)(PXCTX *, int), int value) {
-    return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
-}
-
-inline Writer writes(int (*set)(PXCTX *, const char *), const char *value) {
+template <typename T>
+Writer writes(int (*set)(PXCTX *, T), std::type_identity_t<T> value) {
     return [set, value](PXCTX *ctx, uint32_t) { return set(ctx, value); };
 }
 
@@ -123,7 +121,8 @@ inline Reader reads(int (*get)(PXCTX *, char *, size_t)) { return reads_text(tex
 using TextSet = int (*)(PXCTX *, uint32_t, const char *);
 using TextGet = int (*)(PXCTX *, uint32_t, char *, size_t);
 using IntSet = int (*)(PXCTX *, uint32_t, int);
-using IntGet = int (*)(PXCTX *, uint32_t, int32_t *);
+template <typename Out>
+using NumberGet = int (*)(PXCTX *, uint32_t, Out *);  // any number: int32_t, uint32_t, bool ...
 using FlagGet = int (*)(PXCTX *, uint32_t, bool *);
 
 inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Events posted) {
@@ -138,9 +137,11 @@ inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Ev
 
 // written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
 // finds stored and gives.
-inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
-                       Events posted) {
-    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "777"};
+template <typename Out>
+Accessor number(std::string function, Key key, IntSet set, NumberGet<Out> get, Sample written, Sample read,
+                Events posted) {
+    const Out preset = static_cast<Out>(777);  // what the getter finds in its out value
+    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, std::to_string(preset)};
     if (set) {
         const int value = std::stoi(written.value);
         a.write = [set, value](PXCTX *ctx, uint32_t index) { return set(ctx, index, value); };
@@ -149,8 +150,8 @@ inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sa
         a.read_back = read.value;
         a.other.reset();
     }
-    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
-        int32_t value = 777;
+    a.read = [get, preset](PXCTX *ctx, uint32_t index, std::string &out) {
+        Out value = preset;
         int rc = get(ctx, index, &value);
         out = std::to_string(value);
         return rc;
@@ -180,6 +181,7 @@ struct RecordScope {
     std::function<int(PXCTX *, int64_t)> set_count;
     Keys removal;   // of record %, in order
     Events posted;  // what each removal that changes the store posts
+    bool reads_any_index = false;  // getters read records above the count too
 };
 
 class AccessorEnv : public Env {
@@ -228,8 +230,9 @@ protected:
     }
 
     // Records 1 and 2 of a list of two: every row reads and writes its field. Above the count a getter gives
-    // 10 and leaves its out value; a setter there creates the record's namespace; lowering the count to 1
-    // removes record 2's fields in the list's order, each removal that changed the store posting its event.
+    // 10 and leaves its out value (on a list that reads any index: 2 until the record has a namespace, then
+    // the value); a setter there creates the record's namespace; lowering the count to 1 removes record 2's
+    // fields in the list's order, each removal that changed the store posting its event.
     void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
         put(list.count_key, "2");
         for (uint32_t n : {1u, 2u}) {
@@ -237,14 +240,20 @@ protected:
             for (const Accessor &a : rows) check_at(a, n);
         }
         for (const Accessor &a : rows) {
-            SCOPED_TRACE(a.function + ", record 3 of 2");
+            SCOPED_TRACE(a.function + ", record 3 of 2, before any write");
             std::string value;
-            EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
+            EXPECT_EQ(a.read(ctx, 3, value), list.reads_any_index ? AX_ERR_READ : AX_ERR_RANGE);
             EXPECT_EQ(value, a.untouched);
+        }
+        for (const Accessor &a : rows) {
+            SCOPED_TRACE(a.function + ", record 3 of 2");
             if (!a.write) continue;
             EXPECT_EQ(a.write(ctx, 3), AX_OK);
             EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
             EXPECT_EQ(get(a.key(3)), a.stored);
+            std::string value;
+            EXPECT_EQ(a.read(ctx, 3, value), list.reads_any_index ? AX_OK : AX_ERR_RANGE);
+            EXPECT_EQ(value, list.reads_any_index ? a.read_back : a.untouched);
         }
         Events posted;
         for (const std::string &key : list.removal)
