@@ -51,8 +51,8 @@ constexpr EnumEntry kProtocolTable[] = {
 
 constexpr std::size_t kSpeedTextSize = 32;      // read back into 32 bytes: a longer text would not round-trip
 constexpr std::size_t kPortKeySize = 32;        // "QoSEthernetPort_" and any port number
-constexpr std::size_t kTableWordSize = 32;      // table fields and switch port priorities, as read
-constexpr std::size_t kAckTextSize = 16;        // "wl_no_acknowledgement", as read
+constexpr std::size_t kPriorityWordSize = 32;   // a switch port's priority, as read
+constexpr std::size_t kSwitchWordSize = 16;     // the wireless switches' 'enabled' or 'disabled', as read
 constexpr std::size_t kPortRangeTextSize = 64;  // "first last", as read
 constexpr const char *kBlanks = " \t";
 
@@ -153,7 +153,7 @@ int Ax_GetQoSSwitchPortPriority(PXCTX *ctx, int32_t port, uint32_t *priority) no
     if (priority == nullptr) return AX_ERR_NULL_ARG;
     char key[kPortKeySize];
     if (!make_port_key(key, port)) return AX_ERR_RANGE;
-    char word[kTableWordSize];
+    char word[kPriorityWordSize];
     if (int status = ax::get_setting(ctx, key, word, sizeof word)) return status;
     const int32_t value = word[0] == '\0' ? AX_QOS_PRIORITY_NORMAL : ax::enum_from_string(kPriorityTable, word);
     *priority = static_cast<uint32_t>(value);
@@ -168,7 +168,7 @@ int Ax_SetQoSSwitchPortPriority(PXCTX *ctx, int32_t port, int priority) noexcept
 
 int Ax_GetQoSWirelessAckEnabled(PXCTX *ctx, bool *enabled) noexcept {
     if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    char text[kAckTextSize];
+    char text[kSwitchWordSize];
     const int status = ax::get_setting(ctx, "wl_no_acknowledgement", text, sizeof text);
     *enabled = status != AX_OK || std::strcmp(text, "enabled") != 0;
     return status;
@@ -181,7 +181,7 @@ int Ax_SetQoSWirelessAckEnabled(PXCTX *ctx, bool enabled) noexcept {
 
 int Ax_GetQoSWMMEnabled(PXCTX *ctx, bool *enabled) noexcept {
     if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    char text[kAckTextSize];
+    char text[kSwitchWordSize];
     const int status = ax::get_setting(ctx, "wl_wmm_support", text, sizeof text);
     *enabled = status != AX_OK || strcasecmp(text, "disabled") != 0;
     return status;
