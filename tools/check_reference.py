@@ -194,6 +194,17 @@ def exported(library):
             if len(parts) == 3 and parts[1] == 'T' and parts[2].startswith('Ax_')}
 
 
+def resolve(ident, user, functions, constants):
+    """The definitions a name used in definition `user` means: those of its own file when it has any (names
+    in an anonymous namespace repeat from file to file), else those of internal headers, else all."""
+    found = functions.get(ident, []) + constants.get(ident, [])
+    def file_of(d):
+        return d.where.rsplit(':', 1)[0]
+    same = [d for d in found if file_of(d) == file_of(user)]
+    headers = [d for d in found if file_of(d).endswith('.hpp')]
+    return same or headers or found
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--manifest', required=True)
@@ -230,14 +241,14 @@ def main():
             errors.append(f"{where}: {name} has no definition under {args.sources}")
             continue
         body = functions[name]
-        literals, seen, todo = set(), {name}, [name]
+        literals, seen, todo = set(), {name}, list(body)
         while todo:
-            for d in functions.get(todo[-1], []) + constants.get(todo.pop(), []):
-                literals |= d.literals
-                for ident in d.idents - seen:
-                    if ident in family:
-                        seen.add(ident)
-                        todo.append(ident)
+            d = todo.pop()
+            literals |= d.literals
+            for ident in d.idents - seen:
+                if ident in family:
+                    seen.add(ident)
+                    todo.extend(resolve(ident, d, functions, constants))
         lits = normalized(literals)
         for key in entry['keys']:
             if not key_found(key, lits):
@@ -256,7 +267,7 @@ def main():
                 errors.append(f"{where}: {name}: event \"{event}\" is not in its code")
         named = entry['vocabularies'].values()
         for ident in set().union(*(d.idents for d in body)):
-            for table in constants.get(ident, []) if ident in family else []:
+            for table in resolve(ident, body[0], {}, constants) if ident in family else []:
                 for enumeration in enumerations:
                     if not table.idents & set(enumeration):
                         continue

@@ -6,6 +6,7 @@
 #include "axmor/lan/port_forwarding.h"
 #include "axmor/lan/firewall.h"
 #include "axmor/lan/dhcp.h"
+#include "axmor/lan/qos.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -120,7 +120,9 @@ template <typename Read>
 int read_field(PXCTX *ctx, const InstanceList &list, uint32_t n, const FieldName &field, Read read) noexcept {
     if (int status = check_field(field)) return status;
     InstanceName ns;
-    if (int status = find_instance(ctx, list, n, ns)) return status;
+    const int status =
+        list.reads_any_index ? find_instance_unchecked(ctx, list, n, ns) : find_instance(ctx, list, n, ns);
+    if (status != AX_OK) return status;
     if (ns[0] == '\0') return AX_ERR_READ;
     char key[kFieldKeySize];
     make_field_key(key, ns, field);

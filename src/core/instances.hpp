@@ -71,6 +71,7 @@ struct InstanceList {
     bool list_key_first = false;             // a record's list key goes before its fields, not after
     bool ensure_ignores_failed_read = false;  // a list key that cannot be read is created like an empty one
     std::span<const char *const> quiet_fields = {};  // fields (or item names) whose setters post nothing
+    bool reads_any_index = false;  // getters read a record above the count too (index 0 is still refused)
 };
 
 // A field of a record: a plain name, or item k of a nested list ("blocked_url_" and 3: "blocked_url_3").
@@ -118,9 +119,10 @@ int find_instance(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName
 // As find_instance without the count check.
 int find_instance_unchecked(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName &ns) noexcept;
 
-// Field getters: find_instance, then the field under the namespace; 2 when record n has no namespace; 6 for
-// a null out. The out value is written only on success. Integers as atoi reads them (to_int32); a boolean
-// is true when the integer is greater than 0; an enumeration is its table value, -1 for a word not in it.
+// Field getters: find_instance (find_instance_unchecked for lists that read any index), then the field under
+// the namespace; 2 when record n has no namespace; 6 for a null out. The out value is written only on
+// success. Integers as atoi reads them (to_int32); a boolean is true when the integer is greater than 0; an
+// enumeration is its table value, -1 for a word not in it.
 int get_instance_text(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, char *buf,
                       std::size_t size) noexcept;
 int get_instance_int(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, int32_t *out) noexcept;

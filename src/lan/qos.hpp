@@ -1,4 +1,5 @@
-// The QoS lists: prioritized devices and user-defined applications with their port ranges.
+// The QoS lists: prioritized devices and user-defined applications with their port ranges. Their records are
+// read at any number, not only up to the count: clients fill a record in before they count it.
 #pragma once
 
 #include "core/instances.hpp"
@@ -17,14 +18,15 @@ inline constexpr InstanceList kQoSDevices{
     .shrink = Shrink::built,
     .list_key_first = true,
     .ensure_ignores_failed_read = true,
+    .reads_any_index = true,
 };
 
 inline constexpr const char *kPortRangeItems[] = {"protocol_", "port_range_", "class_"};
 inline constexpr NestedList kQoSPortRanges{.count_field = "portrange_count", .items = kPortRangeItems};
 
-// An application's "auto_assigned" outlives it: the removal leaves it in place.
+// "auto_assigned" goes too: a later application at the same number must not inherit the flag.
 inline constexpr RemovalStep kQoSApplicationFields[] = {
-    drop_items(kQoSPortRanges), drop("portrange_count"), drop("type"), drop("name"),
+    drop_items(kQoSPortRanges), drop("portrange_count"), drop("type"), drop("name"), drop("auto_assigned"),
 };
 inline constexpr const char *kQoSApplicationQuietFields[] = {"name"};
 inline constexpr InstanceList kQoSApplications{
@@ -36,6 +38,7 @@ inline constexpr InstanceList kQoSApplications{
     .shrink = Shrink::built,
     .ensure_ignores_failed_read = true,
     .quiet_fields = kQoSApplicationQuietFields,
+    .reads_any_index = true,
 };
 
 static_assert(names_fit(kQoSDevices) && names_fit(kQoSApplications));

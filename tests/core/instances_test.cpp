@@ -74,7 +74,7 @@ const std::vector<ListCase> &lists() {
          true,
          {"qos_app_%::protocol_1", "qos_app_%::port_range_1", "qos_app_%::class_1", "qos_app_%::protocol_2",
           "qos_app_%::port_range_2", "qos_app_%::class_2", "qos_app_%::portrange_count", "qos_app_%::type",
-          "qos_app_%::name", "QoSUserDefinedPolicy_%"}},
+          "qos_app_%::name", "qos_app_%::auto_assigned", "QoSUserDefinedPolicy_%"}},
         {"parental-control policies", ax::lan::kParentalControlPolicies, "parental_control_policy_7", "pcp_7",
          kGuardian, Form::policy, true,
          {"pcp_%::status",
@@ -157,7 +157,7 @@ std::string field_of(const ListCase &c) {
     return first.substr(first.find("::") + 2);
 }
 
-TEST_F(Instances, SetterCreatesTheNamespaceOnFirstWriteAndGettersSeeItOnceCounted) {
+TEST_F(Instances, SetterCreatesTheNamespaceOnFirstWriteAndGettersSeeItOnceCountedOrAtAnyIndex) {
     for (const ListCase &c : lists()) {
         SCOPED_TRACE(c.name);
         const std::string name = field_of(c);
@@ -175,15 +175,18 @@ TEST_F(Instances, SetterCreatesTheNamespaceOnFirstWriteAndGettersSeeItOnceCounte
         ASSERT_EQ(ax::set_instance_text(ctx, c.list, 7, field, "seven"), AX_OK);
         EXPECT_EQ(events(), Events{});
 
+        // Lists that read any index find record 7 above the count, and record 1 without a namespace.
+        const bool counted = !c.list.reads_any_index;
+        const std::string uncounted = counted ? "untouched" : "seven";
         put(c.list.count_key, "6");
-        EXPECT_EQ(text(c, 7, field, AX_ERR_RANGE), "untouched");
+        EXPECT_EQ(text(c, 7, field, counted ? AX_ERR_RANGE : AX_OK), uncounted);
         put(c.list.count_key, "0");
-        EXPECT_EQ(text(c, 1, field, AX_ERR_RANGE), "untouched");
+        EXPECT_EQ(text(c, 1, field, counted ? AX_ERR_RANGE : AX_ERR_READ), "untouched");
         put(c.list.count_key, "7");
         EXPECT_EQ(text(c, 7, field), "seven");
         EXPECT_EQ(text(c, 0, field, AX_ERR_RANGE), "untouched");
         fail(PXCTX_OP_GET, c.list.count_key);
-        EXPECT_EQ(text(c, 7, field, AX_ERR_READ), "untouched");
+        EXPECT_EQ(text(c, 7, field, counted ? AX_ERR_READ : AX_OK), uncounted);
         PXCTX_TestClearFailures();
         if (c.form != Form::fixed) {
             EXPECT_EQ(text(c, 5, field, AX_ERR_READ), "untouched");  // no namespace
@@ -364,7 +367,6 @@ TEST_F(Instances, LoweringTheCountRemovesTheRecordsAboveInOrder) {
     for (const ListCase &c : lists()) {
         SCOPED_TRACE(c.name);
         fill(c, 3);
-        if (&c.list == &ax::lan::kQoSApplications) put("qos_app_3::auto_assigned", "1");
         clear_events();
         clear_logs();
         ASSERT_EQ(ax::set_instance_count(ctx, c.list, 1), AX_OK);
@@ -378,9 +380,6 @@ TEST_F(Instances, LoweringTheCountRemovesTheRecordsAboveInOrder) {
         for (const std::string &key : c.removal) {
             EXPECT_TRUE(has(at(plain(key), 1))) << at(plain(key), 1);
             EXPECT_EQ(has(at(plain(key), 3)), c.form == Form::count_only) << at(plain(key), 3);
-        }
-        if (&c.list == &ax::lan::kQoSApplications) {
-            EXPECT_EQ(get("qos_app_3::auto_assigned"), "1");
         }
 
         clear_logs();

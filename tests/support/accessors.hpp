@@ -121,7 +121,9 @@ inline Reader reads(int (*get)(PXCTX *, char *, size_t)) { return reads_text(tex
 using TextSet = int (*)(PXCTX *, uint32_t, const char *);
 using TextGet = int (*)(PXCTX *, uint32_t, char *, size_t);
 using IntSet = int (*)(PXCTX *, uint32_t, int);
-using IntGet = int (*)(PXCTX *, uint32_t, int32_t *);
+template <typename Out>
+using NumberGet = int (*)(PXCTX *, uint32_t, Out *);  // any number: int32_t, uint32_t, bool ...
+using IntGet = NumberGet<int32_t>;
 using FlagGet = int (*)(PXCTX *, uint32_t, bool *);
 
 // Index is the accessor's own index type (a signed record index, for example).
@@ -162,7 +164,8 @@ using PairGet = int (*)(PXCTX *, uint32_t, int32_t *, int32_t *);
 template <typename In, typename Out>
 Accessor number_of(std::string function, Key key, int (*set)(PXCTX *, uint32_t, In),
                    int (*get)(PXCTX *, uint32_t, Out *), Sample written, Sample read, Events posted) {
-    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, "777"};
+    const Out preset = static_cast<Out>(777);  // what the getter finds in its out value
+    Accessor a{function, key, nullptr, written.stored, posted, nullptr, written.value, read, std::to_string(preset)};
     if (set) {
         const auto value = static_cast<In>(std::stoll(written.value));
         a.write = [set, value](PXCTX *ctx, uint32_t index) { return set(ctx, index, value); };
@@ -171,8 +174,8 @@ Accessor number_of(std::string function, Key key, int (*set)(PXCTX *, uint32_t, 
         a.read_back = read.value;
         a.other.reset();
     }
-    a.read = [get](PXCTX *ctx, uint32_t index, std::string &out) {
-        Out value = 777;
+    a.read = [get, preset](PXCTX *ctx, uint32_t index, std::string &out) {
+        Out value = preset;
         int rc = get(ctx, index, &value);
         out = std::to_string(value);
         return rc;
@@ -182,9 +185,10 @@ Accessor number_of(std::string function, Key key, int (*set)(PXCTX *, uint32_t, 
 
 // written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
 // finds stored and gives.
-inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
-                       Events posted) {
-    return number_of(function, key, set, get, written, read, posted);
+template <typename Out>
+Accessor number(std::string function, Key key, IntSet set, NumberGet<Out> get, Sample written, Sample read,
+                Events posted) {
+    return number_of<int, Out>(function, key, set, get, written, read, posted);
 }
 inline Accessor number(std::string function, Key key, UintSet set, UintGet get, Sample written, Sample read,
                        Events posted) {
@@ -264,6 +268,7 @@ struct RecordScope {
     Events posted;  // what each removal that changes the store posts
     bool setters_check_count = false;     // a setter above the count refuses with 10, as a getter does
     bool lowering_keeps_records = false;  // lowering the count writes only the count
+    bool reads_any_index = false;         // getters read records above the count too
 };
 
 class AccessorEnv : public Env {
@@ -317,10 +322,10 @@ protected:
     }
 
     // Records 1 and 2 of a list of two: every row reads and writes its field. Record 0 is refused with 10
-    // and nothing is written. Above the count a getter gives 10 and leaves its out value; a setter there
-    // creates the record's namespace (or refuses as the getter does); lowering the count to 1 removes
-    // record 2's fields in the list's order, each removal that changed the store posting its event (or
-    // writes only the count).
+    // and nothing is written. Above the count a getter gives 10 and leaves its out value (on a list that
+    // reads any index: 2 until the record has a namespace, then the value); a setter there creates the
+    // record's namespace (or refuses as the getter does); lowering the count to 1 removes record 2's fields
+    // in the list's order, each removal that changed the store posting its event (or writes only the count).
     void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
         put(list.count_key, "2");
         for (uint32_t n : {1u, 2u}) {
@@ -341,10 +346,13 @@ protected:
             EXPECT_EQ(events(), Events{});
         }
         for (const Accessor &a : rows) {
-            SCOPED_TRACE(a.function + ", record 3 of 2");
+            SCOPED_TRACE(a.function + ", record 3 of 2, before any write");
             std::string value;
-            EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
+            EXPECT_EQ(a.read(ctx, 3, value), list.reads_any_index ? AX_ERR_READ : AX_ERR_RANGE);
             EXPECT_EQ(value, a.untouched);
+        }
+        for (const Accessor &a : rows) {
+            SCOPED_TRACE(a.function + ", record 3 of 2");
             if (!a.write) continue;
             if (list.setters_check_count) {
                 clear_events();
@@ -357,6 +365,9 @@ protected:
             EXPECT_EQ(a.write(ctx, 3), AX_OK);
             EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
             EXPECT_EQ(get(a.key(3)), a.stored);
+            std::string value;
+            EXPECT_EQ(a.read(ctx, 3, value), list.reads_any_index ? AX_OK : AX_ERR_RANGE);
+            EXPECT_EQ(value, list.reads_any_index ? a.read_back : a.untouched);
         }
         if (list.lowering_keeps_records) {
             clear_events();
