@@ -3,6 +3,7 @@
 #define AXMOR_LAN_H
 
 #include "axmor/core.h"
+#include "axmor/lan/parental_controls.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -53,8 +53,8 @@ enum class Shrink : uint8_t {
     // The namespace is built from the prefix and the index instead of being looked up; a failed count read
     // skips the removal but the count is still written.
     built,
-    // As standard, but a failed count read skips the removal and the count is still written; clear_instance
-    // reads the list key without checking the count.
+    // As standard, but a failed count read skips the removal and the count is still written; field getters
+    // and clear_instance read the list key of any record, without checking the count.
     policy,
     // Namespaces are always the prefix and the index and list keys are never read: every field access checks
     // the index against the count, and after the removal every list key up to the count is rewritten.
@@ -118,9 +118,10 @@ int find_instance(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName
 // As find_instance without the count check.
 int find_instance_unchecked(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName &ns) noexcept;
 
-// Field getters: find_instance, then the field under the namespace; 2 when record n has no namespace; 6 for
-// a null out. The out value is written only on success. Integers as atoi reads them (to_int32); a boolean
-// is true when the integer is greater than 0; an enumeration is its table value, -1 for a word not in it.
+// Field getters: find_instance (find_instance_unchecked for policy lists), then the field under the
+// namespace; 2 when record n has no namespace; 6 for a null out. The out value is written only on success.
+// Integers as atoi reads them (to_int32); a boolean is true when the integer is greater than 0; an
+// enumeration is its table value, -1 for a word not in it.
 int get_instance_text(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, char *buf,
                       std::size_t size) noexcept;
 int get_instance_int(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, int32_t *out) noexcept;
