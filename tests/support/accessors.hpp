@@ -178,8 +178,9 @@ struct RecordScope {
     std::string list_key;  // of record %
     std::string ns;        // created for record %
     std::function<int(PXCTX *, int64_t)> set_count;
-    Keys removal;   // of record %, in order
+    Keys removal;   // of record %, in order; "-" marks a removal that posts nothing
     Events posted;  // what each removal that changes the store posts
+    bool counted = true;  // getters refuse a record above the count; else they read any record with a namespace
 };
 
 class AccessorEnv : public Env {
@@ -228,8 +229,9 @@ protected:
     }
 
     // Records 1 and 2 of a list of two: every row reads and writes its field. Above the count a getter gives
-    // 10 and leaves its out value; a setter there creates the record's namespace; lowering the count to 1
-    // removes record 2's fields in the list's order, each removal that changed the store posting its event.
+    // 10 and leaves its out value (on an uncounted list: 2 before the record has a namespace, the value
+    // after); a setter there creates the record's namespace; lowering the count to 1 removes record 2's
+    // fields in the list's order, each removal that changed the store posting its event.
     void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
         put(list.count_key, "2");
         for (uint32_t n : {1u, 2u}) {
@@ -239,19 +241,26 @@ protected:
         for (const Accessor &a : rows) {
             SCOPED_TRACE(a.function + ", record 3 of 2");
             std::string value;
-            EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
-            EXPECT_EQ(value, a.untouched);
+            if (list.counted || !has(record_key(list.list_key, 3))) {
+                EXPECT_EQ(a.read(ctx, 3, value), list.counted ? AX_ERR_RANGE : AX_ERR_READ);
+                EXPECT_EQ(value, a.untouched);
+            }
             if (!a.write) continue;
             EXPECT_EQ(a.write(ctx, 3), AX_OK);
             EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
             EXPECT_EQ(get(a.key(3)), a.stored);
+            if (list.counted) continue;
+            EXPECT_EQ(a.read(ctx, 3, value), AX_OK);
+            EXPECT_EQ(value, a.read_back);
         }
         Events posted;
-        for (const std::string &key : list.removal)
-            if (has(record_key(key, 2))) posted.insert(posted.end(), list.posted.begin(), list.posted.end());
-        posted.insert(posted.end(), list.posted.begin(), list.posted.end());  // the count
         Keys removal;
-        for (const std::string &key : list.removal) removal.push_back(record_key(key, 2));
+        for (const std::string &entry : list.removal) {
+            const bool quiet = entry.starts_with('-');
+            removal.push_back(record_key(quiet ? entry.substr(1) : entry, 2));
+            if (!quiet && has(removal.back())) posted.insert(posted.end(), list.posted.begin(), list.posted.end());
+        }
+        posted.insert(posted.end(), list.posted.begin(), list.posted.end());  // the count
         clear_events();
         clear_logs();
         ASSERT_EQ(list.set_count(ctx, 1), AX_OK);
