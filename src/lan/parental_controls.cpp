@@ -24,7 +24,7 @@ struct Decimal {
     char text[11];  // "4294967295"
 };
 Decimal decimal(uint32_t value) noexcept {
-    Decimal d;
+    Decimal d{};
     std::snprintf(d.text, sizeof d.text, "%" PRIu32, value);
     return d;
 }
