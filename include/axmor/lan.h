@@ -7,6 +7,7 @@
 #include "axmor/lan/firewall.h"
 #include "axmor/lan/dhcp.h"
 #include "axmor/lan/qos.h"
+#include "axmor/lan/parental_controls.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -116,13 +116,16 @@ int namespace_for_write(PXCTX *ctx, const InstanceList &list, uint32_t n, Instan
     return is_fixed(list) ? find_instance(ctx, list, n, ns) : ensure_instance_namespace(ctx, list, n, ns);
 }
 
+// The lookup of reads and clears: some lists read the list key of any record, counted or not.
+int lookup(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName &ns) noexcept {
+    return list.reads_any_index ? find_instance_unchecked(ctx, list, n, ns) : find_instance(ctx, list, n, ns);
+}
+
 template <typename Read>
 int read_field(PXCTX *ctx, const InstanceList &list, uint32_t n, const FieldName &field, Read read) noexcept {
     if (int status = check_field(field)) return status;
     InstanceName ns;
-    const int status =
-        list.reads_any_index ? find_instance_unchecked(ctx, list, n, ns) : find_instance(ctx, list, n, ns);
-    if (status != AX_OK) return status;
+    if (int status = lookup(ctx, list, n, ns)) return status;
     if (ns[0] == '\0') return AX_ERR_READ;
     char key[kFieldKeySize];
     make_field_key(key, ns, field);
@@ -268,9 +271,7 @@ int write_instance_count(PXCTX *ctx, const InstanceList &list, int64_t count) no
 
 int clear_instance(PXCTX *ctx, const InstanceList &list, uint32_t n) noexcept {
     InstanceName ns;
-    const int status =
-        list.shrink == Shrink::policy ? find_instance_unchecked(ctx, list, n, ns) : find_instance(ctx, list, n, ns);
-    if (status != AX_OK) return status;
+    if (int status = lookup(ctx, list, n, ns)) return status;
     if (ns[0] == '\0') return AX_ERR_READ;
     remove_record(ctx, list, n, ns);
     return AX_OK;

@@ -53,8 +53,7 @@ enum class Shrink : uint8_t {
     // The namespace is built from the prefix and the index instead of being looked up; a failed count read
     // skips the removal but the count is still written.
     built,
-    // As standard, but a failed count read skips the removal and the count is still written; clear_instance
-    // reads the list key without checking the count.
+    // As standard, but a failed count read skips the removal and the count is still written.
     policy,
     // Namespaces are always the prefix and the index and list keys are never read: every field access checks
     // the index against the count, and after the removal every list key up to the count is rewritten.
@@ -71,7 +70,7 @@ struct InstanceList {
     bool list_key_first = false;             // a record's list key goes before its fields, not after
     bool ensure_ignores_failed_read = false;  // a list key that cannot be read is created like an empty one
     std::span<const char *const> quiet_fields = {};  // fields (or item names) whose setters post nothing
-    bool reads_any_index = false;  // getters read a record above the count too (index 0 is still refused)
+    bool reads_any_index = false;  // getters and clear_instance read a record above the count too (not 0)
 };
 
 // A field of a record: a plain name, or item k of a nested list ("blocked_url_" and 3: "blocked_url_3").

@@ -49,6 +49,7 @@ inline constexpr InstanceList kParentalControlPolicies{
     .shrink = Shrink::policy,
     .ensure_ignores_failed_read = true,
     .quiet_fields = kPolicyQuietFields,
+    .reads_any_index = true,
 };
 
 static_assert(names_fit(kParentalControlPolicies));

@@ -159,6 +159,7 @@ std::string field_of(const ListCase &c) {
 
 TEST_F(Instances, SetterCreatesTheNamespaceOnFirstWriteAndGettersSeeItOnceCountedOrAtAnyIndex) {
     for (const ListCase &c : lists()) {
+        if (c.form == Form::policy) continue;  // reads any record (below)
         SCOPED_TRACE(c.name);
         const std::string name = field_of(c);
         const char *field = name.c_str();
@@ -196,6 +197,23 @@ TEST_F(Instances, SetterCreatesTheNamespaceOnFirstWriteAndGettersSeeItOnceCounte
         EXPECT_EQ(ax::set_instance_text(ctx, c.list, 0, field, "zero"), AX_ERR_RANGE);
         EXPECT_EQ(events(), Events{});
     }
+}
+
+TEST_F(Instances, PolicyGettersReadAnyRecordThatHasANamespace) {
+    const ax::InstanceList &policies = ax::lan::kParentalControlPolicies;
+    const auto read = [&](uint32_t n, int status) {
+        char buf[16] = "untouched";
+        EXPECT_EQ(ax::get_instance_text(ctx, policies, n, "name", buf, sizeof buf), status) << "policy " << n;
+        return std::string(buf);
+    };
+    ASSERT_EQ(ax::set_instance_text(ctx, policies, 7, "name", "seven"), AX_OK);
+    EXPECT_EQ(read(7, AX_OK), "seven");  // no count stored at all
+    put(policies.count_key, "2");
+    EXPECT_EQ(read(7, AX_OK), "seven");
+    EXPECT_EQ(read(5, AX_ERR_READ), "untouched");  // no namespace
+    EXPECT_EQ(read(0, AX_ERR_RANGE), "untouched");
+    fail(PXCTX_OP_GET, "parental_control_policy_7");
+    EXPECT_EQ(read(7, AX_ERR_READ), "untouched");
 }
 
 TEST_F(Instances, EnsureFollowsEachListsForm) {
@@ -479,8 +497,8 @@ TEST_F(Instances, ClearingOneRecordRemovesItInOrderAndKeepsTheCount) {
 
         clear_logs();
         EXPECT_EQ(ax::clear_instance(ctx, c.list, 0), AX_ERR_RANGE);
-        // Policies are cleared beyond the count; every other list refuses that.
-        EXPECT_EQ(ax::clear_instance(ctx, c.list, 4), c.form == Form::policy ? AX_ERR_READ : AX_ERR_RANGE);
+        // Lists that read any record also clear beyond the count; the others refuse that.
+        EXPECT_EQ(ax::clear_instance(ctx, c.list, 4), c.list.reads_any_index ? AX_ERR_READ : AX_ERR_RANGE);
         if (c.form != Form::fixed) {
             EXPECT_EQ(ax::clear_instance(ctx, c.list, 2), AX_ERR_READ);  // gone: no namespace
         }

@@ -156,8 +156,6 @@ inline Accessor text(std::string function, Key key, TextSet set, TextGet get, Ev
     return text<uint32_t>(std::move(function), std::move(key), set, get, std::move(posted));
 }
 
-using UintSet = int (*)(PXCTX *, uint32_t, uint32_t);
-using UintGet = int (*)(PXCTX *, uint32_t, uint32_t *);
 using PairSet = int (*)(PXCTX *, uint32_t, int32_t, int32_t);
 using PairGet = int (*)(PXCTX *, uint32_t, int32_t *, int32_t *);
 
@@ -184,15 +182,15 @@ Accessor number_of(std::string function, Key key, int (*set)(PXCTX *, uint32_t, 
 }
 
 // written: what the setter is given and stores (empty for a read-only accessor); read: what the getter
-// finds stored and gives.
-template <typename Out>
-Accessor number(std::string function, Key key, IntSet set, NumberGet<Out> get, Sample written, Sample read,
-                Events posted) {
-    return number_of<int, Out>(function, key, set, get, written, read, posted);
+// finds stored and gives. Any number types (int32_t, uint32_t, bool ...); the plain form also takes lambdas.
+template <typename In, typename Out>
+Accessor number(std::string function, Key key, int (*set)(PXCTX *, uint32_t, In), int (*get)(PXCTX *, uint32_t, Out *),
+                Sample written, Sample read, Events posted) {
+    return number_of<In, Out>(function, key, set, get, written, read, posted);
 }
-inline Accessor number(std::string function, Key key, UintSet set, UintGet get, Sample written, Sample read,
+inline Accessor number(std::string function, Key key, IntSet set, IntGet get, Sample written, Sample read,
                        Events posted) {
-    return number_of(function, key, set, get, written, read, posted);
+    return number_of<int, int32_t>(function, key, set, get, written, read, posted);
 }
 
 // A boolean stored as the number the setter is given (0 or 1 in written, so that it reads back as given).
@@ -264,7 +262,7 @@ struct RecordScope {
     std::string list_key;  // of record %
     std::string ns;        // created for record %
     std::function<int(PXCTX *, int64_t)> set_count;
-    Keys removal;   // of record %, in order
+    Keys removal;   // of record %, in order; "-" marks a removal that posts nothing
     Events posted;  // what each removal that changes the store posts
     bool setters_check_count = false;     // a setter above the count refuses with 10, as a getter does
     bool lowering_keeps_records = false;  // lowering the count writes only the count
@@ -380,11 +378,13 @@ protected:
             return;
         }
         Events posted;
-        for (const std::string &key : list.removal)
-            if (has(record_key(key, 2))) posted.insert(posted.end(), list.posted.begin(), list.posted.end());
-        posted.insert(posted.end(), list.posted.begin(), list.posted.end());  // the count
         Keys removal;
-        for (const std::string &key : list.removal) removal.push_back(record_key(key, 2));
+        for (const std::string &entry : list.removal) {
+            const bool quiet = entry.starts_with('-');
+            removal.push_back(record_key(quiet ? entry.substr(1) : entry, 2));
+            if (!quiet && has(removal.back())) posted.insert(posted.end(), list.posted.begin(), list.posted.end());
+        }
+        posted.insert(posted.end(), list.posted.begin(), list.posted.end());  // the count
         clear_events();
         clear_logs();
         ASSERT_EQ(list.set_count(ctx, 1), AX_OK);
