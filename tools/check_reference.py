@@ -138,11 +138,15 @@ def function_name(toks, start, brace):
 
 
 def constant_name(statement):
-    """The name a namespace-scope 'constexpr T name[] = ...;' or 'T name = ...;' defines."""
+    """The name a namespace-scope 'constexpr T name[] = ...;', 'T name = ...;' or 'T name{...};' defines."""
     values = [t[1] for t in statement]
-    if '=' not in values or '(' in values[:values.index('=')]:
+    starts = [values.index(v) for v in ('=', '{') if v in values]
+    if not starts:
         return None
-    head = statement[:values.index('=')]
+    start = min(starts)
+    if '(' in values[:start] or (values[start] == '{' and {'struct', 'class', 'union', 'enum'} & set(values[:start])):
+        return None
+    head = statement[:start]
     while head and head[-1][1] in (']', '['):
         head = head[:-1] if head[-1][1] == '[' else head[:[t[1] for t in head].index('[')]
     return head[-1][1] if head and head[-1][0] == 'ident' else None

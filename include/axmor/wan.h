@@ -3,6 +3,7 @@
 #define AXMOR_WAN_H
 
 #include "axmor/core.h"
+#include "axmor/wan/routing.h"
 
 #ifdef __cplusplus
 extern "C" {
