@@ -180,6 +180,7 @@ struct RecordScope {
     std::function<int(PXCTX *, int64_t)> set_count;
     Keys removal;   // of record %, in order
     Events posted;  // what each removal that changes the store posts
+    bool writes_need_record = false;  // setters refuse a record above the count with 10, writing nothing
 };
 
 class AccessorEnv : public Env {
@@ -228,7 +229,8 @@ protected:
     }
 
     // Records 1 and 2 of a list of two: every row reads and writes its field. Above the count a getter gives
-    // 10 and leaves its out value; a setter there creates the record's namespace; lowering the count to 1
+    // 10 and leaves its out value; a setter there creates the record's namespace (or, where writes need the
+    // record, refuses with 10 and writes nothing); lowering the count to 1
     // removes record 2's fields in the list's order, each removal that changed the store posting its event.
     void check_per_record(const std::vector<Accessor> &rows, const RecordScope &list) {
         put(list.count_key, "2");
@@ -242,6 +244,12 @@ protected:
             EXPECT_EQ(a.read(ctx, 3, value), AX_ERR_RANGE);
             EXPECT_EQ(value, a.untouched);
             if (!a.write) continue;
+            if (list.writes_need_record) {
+                EXPECT_EQ(a.write(ctx, 3), AX_ERR_RANGE);
+                EXPECT_FALSE(has(record_key(list.list_key, 3)));
+                EXPECT_FALSE(has(a.key(3)));
+                continue;
+            }
             EXPECT_EQ(a.write(ctx, 3), AX_OK);
             EXPECT_EQ(get(record_key(list.list_key, 3)), record_key(list.ns, 3));
             EXPECT_EQ(get(a.key(3)), a.stored);
