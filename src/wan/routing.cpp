@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <array>
+#include <cstddef>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 #include "core/typed.hpp"
 
 namespace ax::wan {
+
+// The record crosses the interface with exactly this layout.
+static_assert(offsetof(RouteRecord, interface) == 188 && sizeof(RouteRecord) == 192);
 
 bool route_snapshot(std::string_view route_output, Buffer &snapshot) noexcept {
     constexpr int kHeadingLines = 2;
