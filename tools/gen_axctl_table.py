@@ -502,6 +502,14 @@ def classify(types, fname, decls, where):
             params[i] = Param(d, 'AllocArray', element(d), d.base, pos)
             params[pos] = Param(decls[pos], 'Count', 'scalar', decls[pos].base, i)
 
+    # arrays passed in with their count just before them, const T *items after <int> count
+    for i, d in enumerate(decls):
+        if len(d.pointers) == 1 and d.base_const and not d.pointers[0] and d.pointee_dim is None and \
+                types.resolve(d.base) in ('scalar', 'record') and i > 0 and params[i - 1] is None and \
+                is_count_value(decls[i - 1]) and not (i + 1 < n and is_count_value(decls[i + 1])):
+            params[i] = Param(d, 'ArrayIn', element(d), 'const ' + d.base, i - 1)
+            params[i - 1] = Param(decls[i - 1], 'Count', 'scalar', decls[i - 1].base, i)
+
     i = 0
     while i < n:
         if params[i] is not None:

@@ -68,6 +68,9 @@ TEST_F(Kinds, ArraysOfTextsNumbersAndRecordsGoIn) {
     // A field given again starts the next record; fields not given are zero.
     EXPECT_EQ(kinds({"KindRecordsIn", "label=a", "port=1", "label=b", "weight=2.5", "port=3", "port=4"}).out,
               "a:1:0|b:3:2.5|:4:0\n");
+    // A count before its array is the number of records given; the text after the array follows "--".
+    EXPECT_EQ(kinds({"KindPortsAfterCount", "port=1", "port=2", "--", "ab"}).out, "2003\n");
+    EXPECT_EQ(kinds({"KindPortsAfterCount", "--", "abc"}).out, "3000\n");
 }
 
 TEST_F(Kinds, NestedRecordsAndFieldArraysGoInAndComeOut) {

@@ -66,6 +66,12 @@ int Ax_KindSumIn(PXCTX *, const int16_t *values, uint8_t count, int64_t *sum) no
     return AX_OK;
 }
 
+int Ax_KindPortsAfterCount(int count, const AxKindInner *items, const char *tail, int64_t *sum) noexcept {
+    *sum = static_cast<int64_t>(std::strlen(tail)) * 1000;
+    for (int k = 0; k < count; ++k) *sum += items[k].port;
+    return AX_OK;
+}
+
 namespace {
 
 void bump(AxKindInner &r) {

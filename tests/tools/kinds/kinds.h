@@ -49,6 +49,9 @@ AX_API int Ax_KindFixedTextsOut(PXCTX *ctx, char (*list)[KIND_NAME_LEN], int32_t
 /* The sum of the values. */
 AX_API int Ax_KindSumIn(PXCTX *ctx, const int16_t *values, uint8_t count, int64_t *sum) AX_NOEXCEPT;
 
+/* The records' ports added up, their count given before them, then a text that follows the array. */
+AX_API int Ax_KindPortsAfterCount(int count, const AxKindInner *items, const char *tail, int64_t *sum) AX_NOEXCEPT;
+
 /* A copy of the record with every number one larger and the labels upper-cased. */
 AX_API int Ax_KindNested(PXCTX *ctx, const AxKindOuter *in, AxKindOuter *out) AX_NOEXCEPT;
 
