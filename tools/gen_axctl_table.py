@@ -811,8 +811,9 @@ def generate(h, include, manifest=None):
     for fname, doc, decls, where in h.functions:
         params = classify(types, fname, decls, where)
         ref = check_reference(h, types, fname, doc, params, where)
-        for prefix in ref.vocabularies.values():
-            used[prefix] = vocabulary_of(h, prefix, where)
+        for param, prefix in ref.vocabularies.items():
+            if '.' not in param:  # a record's field keeps its number in axctl
+                used[prefix] = vocabulary_of(h, prefix, where)
         if manifest is not None:
             manifest['functions'].append({'function': fname, 'where': where, 'keys': ref.keys,
                                           'posts': ref.posts, 'reads': ref.reads,
