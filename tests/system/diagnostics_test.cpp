@@ -207,15 +207,15 @@ TEST_F(Diagnostics, SysinfoSettingsStopAtTheFirstFailingWrite) {
     struct Case {
         PXCTX_TestOp op;
         const char *key;
-        int sections;
+        std::vector<std::string> sections;
         int status;
         std::vector<std::string> written;  // the keys that changed
     };
     const std::vector<Case> cases = {
-        {PXCTX_OP_SET, kEnabledKey, 1, AX_ERR_WRITE, {}},
-        {PXCTX_OP_SET, kSectionsKey, 1, AX_ERR_WRITE, {kEnabledKey}},
-        {PXCTX_OP_UNSET, kSectionsKey, 0, AX_ERR_SYSTEM, {kEnabledKey}},
-        {PXCTX_OP_SET, kIntervalKey, 1, AX_ERR_WRITE, {kEnabledKey, kSectionsKey}},
+        {PXCTX_OP_SET, kEnabledKey, {"wifi"}, AX_ERR_WRITE, {}},
+        {PXCTX_OP_SET, kSectionsKey, {"wifi"}, AX_ERR_WRITE, {kEnabledKey}},
+        {PXCTX_OP_UNSET, kSectionsKey, {}, AX_ERR_SYSTEM, {kEnabledKey}},
+        {PXCTX_OP_SET, kIntervalKey, {"wifi"}, AX_ERR_WRITE, {kEnabledKey, kSectionsKey}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -223,8 +223,7 @@ TEST_F(Diagnostics, SysinfoSettingsStopAtTheFirstFailingWrite) {
         put(kSectionsKey, "old");
         put(kIntervalKey, "hourly");
         fail(c.op, c.key);
-        const AxSysinfoSettings s = sysinfo(true, c.sections ? std::vector<std::string>{"wifi"} : std::vector<std::string>{},
-                                            AX_SYSINFO_INTERVAL_MONTHLY);
+        const AxSysinfoSettings s = sysinfo(true, c.sections, AX_SYSINFO_INTERVAL_MONTHLY);
         EXPECT_EQ(Ax_SetSysinfoSettings(ctx, &s), c.status);
         PXCTX_TestClearFailures();
         auto changed = [&](const std::string &key) {
