@@ -624,7 +624,7 @@ def thunk_argument(p, index):
 COMMENT_TOKEN_RE = re.compile(r"""
       (?P<name>"[^"\n]*")
     | (?P<value>'[^'\n]*')
-    | (?P<vocabulary>(?P<param>[a-z_][a-z0-9_]*):\s+(?P<prefix>AX_[A-Z0-9_]*)\*)
+    | (?P<vocabulary>(?P<param>[a-z_][a-z0-9_]*(?:\.[a-z_][a-z0-9_]*)?):\s+(?P<prefix>AX_[A-Z0-9_]*)\*)
     | (?P<number>[0-9][0-9.]*[0-9]|[0-9])
     | (?P<word>[A-Za-z_][A-Za-z0-9_-]*)
     | (?P<stop>[.;:])
@@ -696,10 +696,18 @@ def check_reference(h, types, fname, doc, params, where):
         raise GenError(f"{where}: {fname}: its comment says it posts, but names no event in double quotes")
     by_name = {p.decl.name: p for p in params}
     for param, prefix in ref.vocabularies.items():
+        param, _, field = param.partition('.')
         p = by_name.get(param)
         if p is None:
             raise GenError(f"{where}: {fname}: the comment gives values to '{param}', which is no parameter")
         vocabulary_of(h, prefix, where)
+        if field:
+            # record.field: AX_X_*, a field of a record parameter; axctl shows such fields as numbers
+            fields = h.records[p.ctype.replace('const ', '')][1] if p.kind in ('RecordIn', 'RecordOut') else []
+            d = next((f for f in fields if f.name == field), None)
+            if d is None or d.pointers or d.dims or not types.is_integer(d.base):
+                raise GenError(f"{where}: {fname}: '{param}.{field}' is no integer field of a record parameter")
+            continue
         if p.elem != 'scalar' or not types.is_integer(p.ctype.replace('const ', '')) or \
                 p.kind not in ('ScalarIn', 'ScalarOut', 'ArrayIn', 'ArrayOut'):
             raise GenError(f"{where}: {fname}: '{param}' takes no enumeration value ({p.decl.type_text()})")
@@ -811,8 +819,9 @@ def generate(h, include, manifest=None):
     for fname, doc, decls, where in h.functions:
         params = classify(types, fname, decls, where)
         ref = check_reference(h, types, fname, doc, params, where)
-        for prefix in ref.vocabularies.values():
-            used[prefix] = vocabulary_of(h, prefix, where)
+        for param, prefix in ref.vocabularies.items():
+            if '.' not in param:  # a record's field keeps its number in axctl
+                used[prefix] = vocabulary_of(h, prefix, where)
         if manifest is not None:
             manifest['functions'].append({'function': fname, 'where': where, 'keys': ref.keys,
                                           'posts': ref.posts, 'reads': ref.reads,

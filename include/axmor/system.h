@@ -8,5 +8,8 @@
 #include "axmor/system/backup.h"
 #include "axmor/system/factory_reset.h"
 #include "axmor/system/firmware.h"
+#include "axmor/system/diagnostics.h"
+#include "axmor/system/time.h"
+#include "axmor/system/ddns.h"
 
 #endif

@@ -83,6 +83,7 @@ struct Accessor {
     std::set<uint32_t> live = {};      // indexes whose getter reads live state instead (tested on their own)
     Source source = Source::setting;
     TextGetter text = {};  // a text getter: also cut to its buffer and refusing a null one
+    int read_failure = 0;  // what a failing store read gives when it is not the source's usual 2 or 8
 };
 
 // Global accessors.
@@ -440,7 +441,8 @@ private:
 
         const bool from_event = a.source == Source::event;
         fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
-        EXPECT_EQ(a.read(ctx, index, value), from_event ? AX_ERR_EVENT_READ : AX_ERR_READ);
+        const int read_failure = a.read_failure != 0 ? a.read_failure : from_event ? AX_ERR_EVENT_READ : AX_ERR_READ;
+        EXPECT_EQ(a.read(ctx, index, value), read_failure);
         PXCTX_TestClearFailures();
         if (a.write) {
             fail(PXCTX_OP_SET, key.c_str());

@@ -186,6 +186,12 @@ TEST_F(Generator, RefusesWhatItCannotConvertNamingTheHeaderLine) {
         {"enum { AX_T_A = 0, AX_T_B = 1 };\n/* Name, name: AX_T_*. */\n"
          "AX_API int Ax_F(PXCTX *ctx, const char *name) AX_NOEXCEPT;",
          "'name' takes no enumeration value", 4},
+        {"enum { AX_T_A = 0, AX_T_B = 1 };\ntypedef struct AxR { char name[8]; int32_t mode; } AxR;\n"
+         "/* Record, r.name: AX_T_*. */\nAX_API int Ax_F(PXCTX *ctx, const AxR *r) AX_NOEXCEPT;",
+         "'r.name' is no integer field of a record parameter", 5},
+        {"enum { AX_T_A = 0, AX_T_B = 1 };\n/* Mode, mode.level: AX_T_*. */\n"
+         "AX_API int Ax_F(PXCTX *ctx, int mode) AX_NOEXCEPT;",
+         "'mode.level' is no integer field of a record parameter", 4},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.declaration);
