@@ -9,7 +9,6 @@
 #include "axmor/wireless/radios.h"
 #include "core/events.hpp"
 #include "core/store.hpp"
-#include "core/text.hpp"
 #include "core/typed.hpp"
 #include "wireless/radios.hpp"
 
