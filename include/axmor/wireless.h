@@ -5,5 +5,7 @@
 #include "axmor/wireless/radios.h"
 #include "axmor/wireless/basic.h"
 #include "axmor/wireless/security.h"
+#include "axmor/wireless/guest.h"
+#include "axmor/wireless/scheduler.h"
 
 #endif

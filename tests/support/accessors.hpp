@@ -303,17 +303,22 @@ protected:
     }
 
     // Every radio reads and writes its own key; outside the radio table both refuse with 6, touching nothing.
-    void check_per_radio(const Accessor &a) {
-        for (uint32_t radio : kRadios) check_at(a, radio);
-        for (uint32_t radio : kOutsideRadios) {
-            SCOPED_TRACE(a.function + ", radio " + std::to_string(radio));
+    void check_per_radio(const Accessor &a) { check_per_index(a, kRadios, kOutsideRadios, AX_ERR_NULL_ARG); }
+
+    // The same for any index that picks a key (a family's own radios, a day): each of `indices` reads and
+    // writes its own key; each of `outside` is refused by both with `refusal`, touching nothing.
+    void check_per_index(const Accessor &a, const std::vector<uint32_t> &indices, const std::vector<uint32_t> &outside,
+                         int refusal) {
+        for (uint32_t index : indices) check_at(a, index);
+        for (uint32_t index : outside) {
+            SCOPED_TRACE(a.function + ", index " + std::to_string(index));
             const std::vector<std::string> before = all_settings();
             clear_events();
             if (a.write) {
-                EXPECT_EQ(a.write(ctx, radio), AX_ERR_NULL_ARG);
+                EXPECT_EQ(a.write(ctx, index), refusal);
             }
             std::string value;
-            EXPECT_EQ(a.read(ctx, radio, value), AX_ERR_NULL_ARG);
+            EXPECT_EQ(a.read(ctx, index, value), refusal);
             EXPECT_EQ(value, a.untouched);
             EXPECT_EQ(all_settings(), before);
             EXPECT_EQ(events(), Events{});
