@@ -8,5 +8,9 @@
 #include "axmor/system/backup.h"
 #include "axmor/system/factory_reset.h"
 #include "axmor/system/firmware.h"
+#include "axmor/system/cloud.h"
+#include "axmor/system/xmpp.h"
+#include "axmor/system/health_check.h"
+#include "axmor/system/recovery_key.h"
 
 #endif
