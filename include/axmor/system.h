@@ -11,5 +11,9 @@
 #include "axmor/system/diagnostics.h"
 #include "axmor/system/time.h"
 #include "axmor/system/ddns.h"
+#include "axmor/system/cloud.h"
+#include "axmor/system/xmpp.h"
+#include "axmor/system/health_check.h"
+#include "axmor/system/recovery_key.h"
 
 #endif

@@ -16,7 +16,7 @@ for file in "$libdir/libaxmor.so" "$libdir/pkgconfig/axmor.pc" "$libdir/cmake/ax
             include/axmor.h include/axmor/core.h; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
-stand_ins=$(cd "$prefix" && find . -name 'libpx*' -o -name 'px*.h')
+stand_ins=$(cd "$prefix" && find . -name 'libpx*' -o -name 'px*.h' -o -name 'libdevicedb*' -o -name 'devicedb*.h')
 if [ "$mode" = without-platform ]; then
     [ -z "$stand_ins" ] || { echo "stand-ins installed without being asked for:"; echo "$stand_ins"; exit 1; }
     echo "installed without the stand-ins"
