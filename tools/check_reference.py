@@ -11,7 +11,8 @@ keys: "<prefix>_name" by the literal "name" (any text in angle brackets is fille
 literal parts around it must each be a literal, a printf conversion counting as such a part), "ns::name" by
 the literals "ns" and "name", and "a_b" by a literal "a" used as a prefix and a literal "b". An event posted
 is found when it is a literal of the code, or when the core's fan-out table posts it for a literal of the
-code; an event that the fan-out replaces is not posted itself."""
+code; an event that the fan-out replaces is not posted itself. An event read is a literal of the code, or,
+named at run time, made of literals as a key is."""
 
 import argparse
 import json
@@ -263,7 +264,8 @@ def main():
             if event not in posted:
                 errors.append(f"{where}: {name}: posted event \"{event}\" is not in its code")
         for event in entry['reads']:
-            if event not in literals:
+            # An event named at run time ("<prefix>_status") is made of literals the way a key is.
+            if event not in literals and not ('<' in event and key_found(event, lits)):
                 errors.append(f"{where}: {name}: event \"{event}\" is not in its code")
         named = entry['vocabularies'].values()
         for ident in set().union(*(d.idents for d in body)):
