@@ -294,6 +294,7 @@ int Ax_GetWiFiTxPowerList(PXCTX *ctx, uint32_t radio, AxTxPowerList *list) noexc
 }
 
 int Ax_UpdateAdvancedWiFiConfiguration(PXCTX *ctx) noexcept {
+    // An unreadable radio list fails the copy; the presence test alone would read it as holding nothing.
     char radios[32];
     if (ax::get_setting(ctx, "configurable_wl_ifs", radios, sizeof radios) != AX_OK) return AX_ERR_READ;
     if (!ax::wireless::wl2_present(ctx)) return AX_OK;
