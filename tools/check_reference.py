@@ -11,7 +11,8 @@ keys: "<prefix>_name" by the literal "name" (any text in angle brackets is fille
 literal parts around it must each be a literal, a printf conversion counting as such a part), "ns::name" by
 the literals "ns" and "name", and "a_b" by a literal "a" used as a prefix and a literal "b". An event posted
 is found when it is a literal of the code, or when the core's fan-out table posts it for a literal of the
-code; an event that the fan-out replaces is not posted itself."""
+code; an event that the fan-out replaces is not posted itself. An event read is a literal of the code, or,
+named at run time, made of literals as a key is."""
 
 import argparse
 import json
