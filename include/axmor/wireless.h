@@ -8,5 +8,6 @@
 #include "axmor/wireless/guest.h"
 #include "axmor/wireless/scheduler.h"
 #include "axmor/wireless/advanced.h"
+#include "axmor/wireless/bridge_client.h"
 
 #endif

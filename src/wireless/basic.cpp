@@ -9,12 +9,15 @@
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "core/text.hpp"
+#include "wireless/basic.hpp"
 #include "wireless/driver_output.hpp"
 #include "wireless/radios.hpp"
 
 namespace {
 
 using ax::EnumEntry;
+using ax::wireless::kChannelWidthTable;
+using ax::wireless::kNetworkModeTable;
 using ax::wireless::kWifiConfigChanged;
 
 constexpr EnumEntry kStateTable[] = {
@@ -24,41 +27,10 @@ constexpr EnumEntry kStateTable[] = {
     {nullptr, 0},
 };
 
-constexpr EnumEntry kChannelWidthTable[] = {
-    {"auto", AX_WIFI_CHANNEL_WIDTH_AUTO},
-    {"standard", AX_WIFI_CHANNEL_WIDTH_STANDARD},
-    {"wide", AX_WIFI_CHANNEL_WIDTH_WIDE},
-    {"wide80", AX_WIFI_CHANNEL_WIDTH_WIDE80},
-    {"wide160c", AX_WIFI_CHANNEL_WIDTH_WIDE160C},
-    {"wide160nc", AX_WIFI_CHANNEL_WIDTH_WIDE160NC},
-    {nullptr, 0},
-};
-
 constexpr EnumEntry kSidebandTable[] = {
     {"lower", AX_WIFI_SIDEBAND_LOWER},
     {"upper", AX_WIFI_SIDEBAND_UPPER},
     {"auto", AX_WIFI_SIDEBAND_AUTO},
-    {nullptr, 0},
-};
-
-constexpr EnumEntry kNetworkModeTable[] = {
-    {"11b", AX_WIFI_NETWORK_MODE_11B},
-    {"11g", AX_WIFI_NETWORK_MODE_11G},
-    {"11a", AX_WIFI_NETWORK_MODE_11A},
-    {"11n", AX_WIFI_NETWORK_MODE_11N},
-    {"11ac", AX_WIFI_NETWORK_MODE_11AC},
-    {"11ax", AX_WIFI_NETWORK_MODE_11AX},
-    {"11b 11g", AX_WIFI_NETWORK_MODE_11B_11G},
-    {"11b 11n", AX_WIFI_NETWORK_MODE_11B_11N},
-    {"11g 11n", AX_WIFI_NETWORK_MODE_11G_11N},
-    {"11b 11g 11n", AX_WIFI_NETWORK_MODE_11B_11G_11N},
-    {"11a 11n", AX_WIFI_NETWORK_MODE_11A_11N},
-    {"11a 11n 11ac", AX_WIFI_NETWORK_MODE_11A_11N_11AC},
-    {"11a 11n 11ac 11ax", AX_WIFI_NETWORK_MODE_11A_11N_11AC_11AX},
-    {"11b 11g 11n 11ac", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AC},
-    {"11b 11g 11n 11ax", AX_WIFI_NETWORK_MODE_11B_11G_11N_11AX},
-    {"mixed", AX_WIFI_NETWORK_MODE_MIXED},
-    {"disabled", AX_WIFI_NETWORK_MODE_DISABLED},
     {nullptr, 0},
 };
 

@@ -10,29 +10,13 @@
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "wireless/radios.hpp"
+#include "wireless/security.hpp"
 
 namespace {
 
 using ax::EnumEntry;
+using ax::wireless::kSecurityModeTable;
 using ax::wireless::kWifiConfigChanged;
-
-constexpr EnumEntry kSecurityModeTable[] = {
-    {"disabled", AX_WIFI_SECURITY_MODE_DISABLED},
-    {"wep", AX_WIFI_SECURITY_MODE_WEP},
-    {"wpa-personal", AX_WIFI_SECURITY_MODE_WPA_PERSONAL},
-    {"wpa-enterprise", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE},
-    {"wpa2-personal", AX_WIFI_SECURITY_MODE_WPA2_PERSONAL},
-    {"wpa2-enterprise", AX_WIFI_SECURITY_MODE_WPA2_ENTERPRISE},
-    {"radius", AX_WIFI_SECURITY_MODE_RADIUS},
-    {"wpa-mixed", AX_WIFI_SECURITY_MODE_WPA_MIXED},
-    {"wpa-enterprise-mixed", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE_MIXED},
-    {"wpa3-personal", AX_WIFI_SECURITY_MODE_WPA3_PERSONAL},
-    {"wpa3-enterprise", AX_WIFI_SECURITY_MODE_WPA3_ENTERPRISE},
-    {"wpa3-mixed", AX_WIFI_SECURITY_MODE_WPA3_MIXED},
-    {"wpa3-open", AX_WIFI_SECURITY_MODE_WPA3_OPEN},
-    {"wpa3-owe", AX_WIFI_SECURITY_MODE_WPA3_OWE},
-    {nullptr, 0},
-};
 
 constexpr EnumEntry kEncryptionTable[] = {
     {"64-bits", AX_WIFI_ENCRYPTION_64_BITS},
@@ -84,6 +68,17 @@ void generate_wep_keys(AxWepKeys &keys) noexcept {
 
 }  // namespace
 
+namespace ax::wireless {
+
+int32_t security_modes_of(std::string_view list, int *modes, int32_t room) noexcept {
+    return fill_slots(list, " ", room, [&](std::string_view word, int32_t slot) {
+        modes[slot] = enum_from_string(kSecurityModeTable, word);
+        return true;
+    });
+}
+
+}  // namespace ax::wireless
+
 int Ax_SetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int mode) noexcept {
     return ax::wireless::set_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
 }
@@ -114,10 +109,7 @@ int Ax_GetWiFiSupportedSecurityTypes(PXCTX *ctx, uint32_t radio, int *modes, int
     char list[256];
     int rc = ax::wireless::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
-        modes[slot] = ax::enum_from_string(kSecurityModeTable, word);
-        return true;
-    });
+    *count = ax::wireless::security_modes_of(list, modes, *count);
     return AX_OK;
 }
 
