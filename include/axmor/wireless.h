@@ -5,5 +5,6 @@
 #include "axmor/wireless/radios.h"
 #include "axmor/wireless/basic.h"
 #include "axmor/wireless/security.h"
+#include "axmor/wireless/features.h"
 
 #endif
