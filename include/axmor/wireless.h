@@ -9,5 +9,6 @@
 #include "axmor/wireless/scheduler.h"
 #include "axmor/wireless/advanced.h"
 #include "axmor/wireless/bridge_client.h"
+#include "axmor/wireless/features.h"
 
 #endif

@@ -294,10 +294,10 @@ int Ax_GetWiFiTxPowerList(PXCTX *ctx, uint32_t radio, AxTxPowerList *list) noexc
 }
 
 int Ax_UpdateAdvancedWiFiConfiguration(PXCTX *ctx) noexcept {
-    // An unreadable radio list fails the copy; the presence test alone would read it as holding nothing.
-    char radios[32];
-    if (ax::get_setting(ctx, "configurable_wl_ifs", radios, sizeof radios) != AX_OK) return AX_ERR_READ;
-    if (!ax::wireless::wl2_present(ctx)) return AX_OK;
+    // An unreadable radio list fails the copy rather than reading as a list without "wl2".
+    bool wl2 = false;
+    if (ax::wireless::wl2_present(ctx, &wl2) != AX_OK) return AX_ERR_READ;
+    if (!wl2) return AX_OK;
     for (const char *name : kAdvancedSettings) {
         char value[2049];
         if (ax::get_setting_with_prefix(ctx, "wl1", name, value, sizeof value) != AX_OK) return AX_ERR_READ;

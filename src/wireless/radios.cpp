@@ -2,9 +2,11 @@
 #include "wireless/radios.hpp"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <strings.h>
 
 #include "axmor/wireless/radios.h"
@@ -59,10 +61,35 @@ int get_radio_switch(PXCTX *ctx, uint32_t radio, const char *name, bool *out) no
     return AX_OK;
 }
 
+int WholeSetting::load(PXCTX *ctx, const char *key) noexcept {
+    large_.reset();
+    int rc = get_setting(ctx, key, small_, sizeof small_);
+    // A text that fills its buffer may have been cut: read it again with twice the room.
+    for (std::size_t size = sizeof small_; rc == AX_OK && std::strlen(text()) == size - 1; size *= 2) {
+        if (size > SIZE_MAX / 2) return AX_ERR_SYSTEM;
+        large_.reset(new (std::nothrow) char[size * 2]);
+        if (!large_) return AX_ERR_SYSTEM;
+        rc = get_setting(ctx, key, large_.get(), size * 2);
+    }
+    if (rc != AX_OK) {
+        large_.reset();
+        small_[0] = '\0';
+    }
+    return rc;
+}
+
+int wl2_present(PXCTX *ctx, bool *present) noexcept {
+    *present = false;
+    WholeSetting list;
+    const int rc = list.load(ctx, "configurable_wl_ifs");
+    if (rc == AX_OK) *present = std::strstr(list.text(), "wl2") != nullptr;
+    return rc;
+}
+
 bool wl2_present(PXCTX *ctx) noexcept {
-    char list[32] = {};
-    (void)get_setting(ctx, "configurable_wl_ifs", list, sizeof list);  // a failed read leaves it empty
-    return std::strstr(list, "wl2") != nullptr;
+    bool present = false;
+    (void)wl2_present(ctx, &present);  // an unreadable list holds no radio
+    return present;
 }
 
 int reset_radio_channels(PXCTX *ctx) noexcept {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -78,8 +79,28 @@ int32_t fill_slots(std::string_view text, std::string_view separators, int32_t r
     return used;
 }
 
-// Whether the operations that act on fixed radios also act on "wl2": "configurable_wl_ifs", read into 32
-// bytes, holds "wl2" anywhere (a substring, not a word: "wl2x" counts). An unreadable list holds nothing.
+// A setting read whole, however long it is: the buffer grows until the text no longer fills it, so that a
+// test on it never misses what a fixed buffer would have cut off.
+class WholeSetting {
+public:
+    WholeSetting() noexcept = default;
+    WholeSetting(const WholeSetting &) = delete;
+    WholeSetting &operator=(const WholeSetting &) = delete;
+
+    // 0; the status of the read (the text is then empty); 12 when memory runs out.
+    int load(PXCTX *ctx, const char *key) noexcept;
+    const char *text() const noexcept { return large_ ? large_.get() : small_; }
+
+private:
+    char small_[64] = {};
+    std::unique_ptr<char[]> large_;
+};
+
+// Whether the operations that act on fixed radios also act on "wl2": the whole "configurable_wl_ifs" holds
+// "wl2" anywhere (a substring, not a word: "wl2x" counts). 0 with *present; otherwise the status of the
+// read, *present false.
+int wl2_present(PXCTX *ctx, bool *present) noexcept;
+// The same for callers that treat an unreadable list as one without "wl2".
 bool wl2_present(PXCTX *ctx) noexcept;
 
 // Returns radios "wl0", "wl1" and "wl2" (never "wl3") to automatic channel width and channel, without an

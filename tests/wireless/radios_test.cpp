@@ -124,16 +124,45 @@ TEST_F(WirelessRadios, ThirdRadioIsPresentWhenTheConfigurableListHoldsItsName) {
         {"wl0 wl1 wl2", true},
         {"wl0 wl1 wl2x", true},  // a substring counts
         {"wl0 wl1", false},
-        {"wl0 wl1 wl3 wl0_guest wl1_guest wl2", false},  // beyond the 31 characters read
+        {"wl0 wl1 wl3 wl0_guest wl1_guest wl2", true},  // after character 31: the whole list counts
         {"", false},
     };
     for (const auto &[list, present] : cases) {
         put("configurable_wl_ifs", list);
         EXPECT_EQ(ax::wireless::wl2_present(ctx), present) << list;
     }
+    // Far beyond any fixed buffer, and just where a buffer's last character would cut the name.
+    std::string lists[] = {std::string(300, ' ') + "wl2", std::string(61, ' ') + "wl2", std::string(62, ' ') + "wl2"};
+    for (const std::string &list : lists) {
+        put("configurable_wl_ifs", list);
+        bool present = false;
+        EXPECT_EQ(ax::wireless::wl2_present(ctx, &present), AX_OK) << list.size();
+        EXPECT_TRUE(present) << list.size();
+    }
+    put("configurable_wl_ifs", std::string(200, 'x'));
+    EXPECT_FALSE(ax::wireless::wl2_present(ctx));
+
     put("configurable_wl_ifs", "wl0 wl1 wl2");
     fail(PXCTX_OP_GET, "configurable_wl_ifs");
     EXPECT_FALSE(ax::wireless::wl2_present(ctx));
+    bool present = true;
+    EXPECT_EQ(ax::wireless::wl2_present(ctx, &present), AX_ERR_READ);
+    EXPECT_FALSE(present);
+}
+
+TEST_F(WirelessRadios, WholeSettingReadsEveryLengthAndFailsOnEveryRead) {
+    for (size_t length : {0, 1, 62, 63, 64, 127, 128, 5000}) {
+        const std::string value(length, 'v');
+        put("device::notes", value);
+        ax::wireless::WholeSetting setting;
+        EXPECT_EQ(setting.load(ctx, "device::notes"), AX_OK);
+        EXPECT_EQ(std::string(setting.text()), value) << length;
+    }
+    // A failed read leaves no part of the text.
+    fail(PXCTX_OP_GET, "device::notes");
+    ax::wireless::WholeSetting setting;
+    EXPECT_EQ(setting.load(ctx, "device::notes"), AX_ERR_READ);
+    EXPECT_STREQ(setting.text(), "");
 }
 
 TEST_F(WirelessRadios, ResetReturnsTheMainRadiosToAutomaticWidthAndChannel) {
