@@ -263,7 +263,8 @@ def main():
             if event not in posted:
                 errors.append(f"{where}: {name}: posted event \"{event}\" is not in its code")
         for event in entry['reads']:
-            if event not in literals:
+            # An event named at run time ("wan_<index>_dhcp_state") is found as a key made at run time is.
+            if event not in literals and not ('<' in event and key_found(event, lits)):
                 errors.append(f"{where}: {name}: event \"{event}\" is not in its code")
         named = entry['vocabularies'].values()
         for ident in set().union(*(d.idents for d in body)):

@@ -5,6 +5,7 @@
 #include "axmor/core.h"
 #include "axmor/wan/connection.h"
 #include "axmor/wan/bridge_mode.h"
+#include "axmor/wan/status.h"
 
 #ifdef __cplusplus
 extern "C" {
