@@ -29,8 +29,12 @@ struct StoreKey {
 
 // prefix "_" name; false when it does not fit the fixed key buffer.
 bool build_prefixed(char (&key)[kPrefixedKeySize], const char *prefix, const char *name) noexcept {
-    const int len = std::snprintf(key, sizeof key, "%s_%s", prefix, name);
-    return len >= 0 && static_cast<std::size_t>(len) < sizeof key;
+    const std::size_t prefix_len = std::strlen(prefix), name_len = std::strlen(name);
+    if (prefix_len + 1 + name_len >= sizeof key) return false;
+    std::memcpy(key, prefix, prefix_len);
+    key[prefix_len] = '_';
+    std::memcpy(key + prefix_len + 1, name, name_len + 1);
+    return true;
 }
 
 int read_store(PXCTX *ctx, const char *ns, const char *name, char *buf, std::size_t size) noexcept {

@@ -1,5 +1,6 @@
 #include "core/typed.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,27 @@ namespace {
 
 constexpr std::size_t kNumberSize = 32;  // decides where a long stored number is cut before conversion
 constexpr std::size_t kWordSize = 2048;
+
+// A stored word longer than every word of its table matches none of them, so it needs reading only as far
+// as tells that apart: one byte beyond the longest word. Equal to reading the whole word into 2048 bytes,
+// without clearing and copying them on every read. Most words fit the short read; only a text that fills it
+// is read again with the room the table needs.
+constexpr std::size_t kShortWordSize = 64;
+
+std::size_t word_room(const EnumEntry *table) noexcept {
+    std::size_t longest = 0;
+    for (const EnumEntry *row = table; row != nullptr && row->text != nullptr; ++row)
+        longest = std::max(longest, std::strlen(row->text));
+    return std::min(longest + 2, kWordSize);
+}
+
+template <typename Read>
+int read_word(const EnumEntry *table, char (&text)[kWordSize], Read read) noexcept {
+    int status = read(text, kShortWordSize);
+    if (status == AX_OK && std::strlen(text) == kShortWordSize - 1 && word_room(table) > kShortWordSize)
+        status = read(text, word_room(table));
+    return status;
+}
 
 void format_int(char (&text)[kNumberSize], int32_t value) noexcept {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
@@ -31,7 +53,10 @@ const EnumEntry kDayTable[] = {
 };
 
 int32_t enum_from_string(const EnumEntry *table, const char *text) noexcept {
-    return text == nullptr ? -1 : enum_from_string(table, std::string_view(text));
+    if (table == nullptr || text == nullptr) return -1;
+    for (const EnumEntry *row = table; row->text != nullptr; ++row)
+        if (std::strcmp(text, row->text) == 0) return row->value;
+    return -1;
 }
 
 int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept {
@@ -84,7 +109,10 @@ int get_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *nam
                                  int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     char text[kWordSize];
-    if (int status = get_setting_with_prefix(ctx, prefix, name, text, sizeof text)) return status;
+    const int status = read_word(table, text, [&](char *buf, std::size_t size) {
+        return get_setting_with_prefix(ctx, prefix, name, buf, size);
+    });
+    if (status != AX_OK) return status;
     *out = enum_from_string(table, text);
     return AX_OK;
 }
@@ -92,7 +120,8 @@ int get_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *nam
 int get_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     char text[kWordSize];
-    if (int status = get_setting(ctx, key, text, sizeof text)) return status;
+    const int status = read_word(table, text, [&](char *buf, std::size_t size) { return get_setting(ctx, key, buf, size); });
+    if (status != AX_OK) return status;
     *out = enum_from_string(table, text);
     return AX_OK;
 }
