@@ -11,7 +11,8 @@ keys: "<prefix>_name" by the literal "name" (any text in angle brackets is fille
 literal parts around it must each be a literal, a printf conversion counting as such a part), "ns::name" by
 the literals "ns" and "name", and "a_b" by a literal "a" used as a prefix and a literal "b". An event posted
 is found when it is a literal of the code, or when the core's fan-out table posts it for a literal of the
-code; an event that the fan-out replaces is not posted itself."""
+code; an event that the fan-out replaces is not posted itself. An event read is a literal of the code, or,
+named at run time, made of literals as a key is."""
 
 import argparse
 import json
@@ -260,10 +261,12 @@ def main():
                 posted.discard(event)
             posted |= set(posts)
         for event in entry['posts']:
-            if event not in posted:
+            # an event posted under a run-time name ("smart_connect::uuid_<pin>") is made of literals too
+            if event not in posted and not ('<' in event and key_found(event, lits)):
                 errors.append(f"{where}: {name}: posted event \"{event}\" is not in its code")
         for event in entry['reads']:
-            if event not in literals:
+            # an event named at run time ("Device.<i>.Status") is made of literals the way keys are
+            if event not in literals and not ('<' in event and key_found(event, lits)):
                 errors.append(f"{where}: {name}: event \"{event}\" is not in its code")
         named = entry['vocabularies'].values()
         for ident in set().union(*(d.idents for d in body)):

@@ -10,29 +10,13 @@
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "wireless/radios.hpp"
+#include "wireless/security.hpp"
 
 namespace {
 
 using ax::EnumEntry;
+using ax::wireless::kSecurityModeTable;
 using ax::wireless::kWifiConfigChanged;
-
-constexpr EnumEntry kSecurityModeTable[] = {
-    {"disabled", AX_WIFI_SECURITY_MODE_DISABLED},
-    {"wep", AX_WIFI_SECURITY_MODE_WEP},
-    {"wpa-personal", AX_WIFI_SECURITY_MODE_WPA_PERSONAL},
-    {"wpa-enterprise", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE},
-    {"wpa2-personal", AX_WIFI_SECURITY_MODE_WPA2_PERSONAL},
-    {"wpa2-enterprise", AX_WIFI_SECURITY_MODE_WPA2_ENTERPRISE},
-    {"radius", AX_WIFI_SECURITY_MODE_RADIUS},
-    {"wpa-mixed", AX_WIFI_SECURITY_MODE_WPA_MIXED},
-    {"wpa-enterprise-mixed", AX_WIFI_SECURITY_MODE_WPA_ENTERPRISE_MIXED},
-    {"wpa3-personal", AX_WIFI_SECURITY_MODE_WPA3_PERSONAL},
-    {"wpa3-enterprise", AX_WIFI_SECURITY_MODE_WPA3_ENTERPRISE},
-    {"wpa3-mixed", AX_WIFI_SECURITY_MODE_WPA3_MIXED},
-    {"wpa3-open", AX_WIFI_SECURITY_MODE_WPA3_OPEN},
-    {"wpa3-owe", AX_WIFI_SECURITY_MODE_WPA3_OWE},
-    {nullptr, 0},
-};
 
 constexpr EnumEntry kEncryptionTable[] = {
     {"64-bits", AX_WIFI_ENCRYPTION_64_BITS},
