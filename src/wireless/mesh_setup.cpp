@@ -96,7 +96,7 @@ int configure_self(PXCTX *ctx, const char *config_me) noexcept {
     char request[kRequestSize + 1] = {};  // the byte beyond tells a request too long for its buffer
     if (get_sysevent(ctx, config_me, request, sizeof request) != AX_OK || request[0] == '\0') return AX_OK;
     if (std::strlen(request) >= kRequestSize) return AX_ERR_INVALID;
-    ToolResult result;
+    ToolResult result;  // its output goes unread; unlike the silent runner, this one tells a program not started
     if (run_tool({kConfigureSelf, request}, result, Stderr::discard, 0) != AX_OK)
         log(Channel::access, "Failed to run %s", kConfigureSelf);
     set_sysevent(ctx, config_me, "");
