@@ -68,6 +68,17 @@ void generate_wep_keys(AxWepKeys &keys) noexcept {
 
 }  // namespace
 
+namespace ax::wireless {
+
+int32_t security_modes_of(std::string_view list, int *modes, int32_t room) noexcept {
+    return fill_slots(list, " ", room, [&](std::string_view word, int32_t slot) {
+        modes[slot] = enum_from_string(kSecurityModeTable, word);
+        return true;
+    });
+}
+
+}  // namespace ax::wireless
+
 int Ax_SetWiFiSecurityMode(PXCTX *ctx, uint32_t radio, int mode) noexcept {
     return ax::wireless::set_radio_enum(ctx, radio, "security_mode", kSecurityModeTable, mode);
 }
@@ -98,10 +109,7 @@ int Ax_GetWiFiSupportedSecurityTypes(PXCTX *ctx, uint32_t radio, int *modes, int
     char list[256];
     int rc = ax::wireless::get_radio_text(ctx, radio, "supported_sec_types", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
-        modes[slot] = ax::enum_from_string(kSecurityModeTable, word);
-        return true;
-    });
+    *count = ax::wireless::security_modes_of(list, modes, *count);
     return AX_OK;
 }
 

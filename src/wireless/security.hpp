@@ -1,12 +1,14 @@
-// What the security family shares with the other wireless families.
+// The security modes, as the radios and the bridge client store and list them.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "axmor/wireless/security.h"
 #include "core/typed.hpp"
 
 namespace ax::wireless {
 
-// Security modes as stored ("<prefix>_security_mode" and the settings that hand a mode on).
 inline constexpr EnumEntry kSecurityModeTable[] = {
     {"disabled", AX_WIFI_SECURITY_MODE_DISABLED},
     {"wep", AX_WIFI_SECURITY_MODE_WEP},
@@ -24,5 +26,9 @@ inline constexpr EnumEntry kSecurityModeTable[] = {
     {"wpa3-owe", AX_WIFI_SECURITY_MODE_WPA3_OWE},
     {nullptr, 0},
 };
+
+// The words of a space-separated list of security modes (runs of spaces count as one), at most room of them,
+// each its table value or -1 for a word that is no mode. Returns the number stored.
+int32_t security_modes_of(std::string_view list, int *modes, int32_t room) noexcept;
 
 }  // namespace ax::wireless
