@@ -262,7 +262,8 @@ def main():
                 posted.discard(event)
             posted |= set(posts)
         for event in entry['posts']:
-            if event not in posted:
+            # an event posted under a run-time name ("smart_connect::uuid_<pin>") is made of literals too
+            if event not in posted and not ('<' in event and key_found(event, lits)):
                 errors.append(f"{where}: {name}: posted event \"{event}\" is not in its code")
         for event in entry['reads']:
             # an event named at run time ("Device.<i>.Status") is made of literals the way keys are

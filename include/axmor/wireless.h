@@ -10,5 +10,6 @@
 #include "axmor/wireless/advanced.h"
 #include "axmor/wireless/bridge_client.h"
 #include "axmor/wireless/features.h"
+#include "axmor/wireless/mesh_setup.h"
 
 #endif

@@ -75,13 +75,13 @@ struct Accessor {
     Key key;
     Writer write;           // empty: read only
     std::string stored;     // what write stores; of a read-only accessor, what is put there
-    Events posted;          // what write posts when it changes the store
+    Events posted;          // what write posts when it changes the store (an event's writer: every time)
     Reader read;
     std::string read_back;  // what read gives for `stored`
     std::optional<Sample> other = {};  // a second stored text and what read gives for it
     std::string untouched = {};        // what read leaves where it must not write its out value
     std::set<uint32_t> live = {};      // indexes whose getter reads live state instead (tested on their own)
-    Source source = Source::setting;
+    Source source = Source::setting;  // event: the value is an event's, which write posts
     TextGetter text = {};  // a text getter: also cut to its buffer and refusing a null one
     int read_failure = 0;  // what a failing store read gives when it is not the source's usual 2 or 8
 };
@@ -411,11 +411,13 @@ private:
     }
 
     // A writer stores its key and posts only on change, a read-only row finds its value stored; the reader
-    // gives the value back; a failing store read or write is reported and posts nothing.
+    // gives the value back; a failing store read or write is reported and posts nothing. A writer of an event
+    // posts it, with its value, on every write: its watcher sees each one, changed or not.
     void check_at(const Accessor &a, uint32_t index, const char *replaced = nullptr) {
         const std::string key = a.key(index);
         SCOPED_TRACE(a.function + ", index " + std::to_string(index) + ", key " + key);
         const bool live = a.live.count(index) != 0;
+        const bool from_event = a.source == Source::event;
         std::string value;
         if (a.other && !live) {
             store(a, key, a.other->stored);
@@ -426,11 +428,11 @@ private:
             if (replaced != nullptr) put(key, replaced);
             clear_events();
             ASSERT_EQ(a.write(ctx, index), AX_OK);
-            EXPECT_EQ(get(key), a.stored);
+            EXPECT_EQ(from_event ? event(key) : get(key), a.stored);
             EXPECT_EQ(events(), a.posted);
             clear_events();
             ASSERT_EQ(a.write(ctx, index), AX_OK);
-            EXPECT_EQ(events(), Events{});
+            EXPECT_EQ(events(), from_event ? a.posted : Events{});
         } else {
             store(a, key, a.stored);
         }
@@ -444,15 +446,14 @@ private:
             EXPECT_EQ(a.text(ctx, index, nullptr, 16), AX_ERR_NULL_ARG);
         }
 
-        const bool from_event = a.source == Source::event;
         fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
         const int read_failure = a.read_failure != 0 ? a.read_failure : from_event ? AX_ERR_EVENT_READ : AX_ERR_READ;
         EXPECT_EQ(a.read(ctx, index, value), read_failure);
         PXCTX_TestClearFailures();
         if (a.write) {
-            fail(PXCTX_OP_SET, key.c_str());
+            fail(from_event ? PXCTX_OP_SET_EVENT : PXCTX_OP_SET, key.c_str());
             clear_events();
-            EXPECT_EQ(a.write(ctx, index), AX_ERR_WRITE);
+            EXPECT_EQ(a.write(ctx, index), from_event ? AX_ERR_EVENT : AX_ERR_WRITE);
             EXPECT_EQ(events(), Events{});
             PXCTX_TestClearFailures();
         }
