@@ -7,5 +7,6 @@
 #include "axmor/wireless/security.h"
 #include "axmor/wireless/guest.h"
 #include "axmor/wireless/scheduler.h"
+#include "axmor/wireless/onboarding.h"
 
 #endif
