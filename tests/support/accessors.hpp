@@ -411,11 +411,13 @@ private:
     }
 
     // A writer stores its key and posts only on change, a read-only row finds its value stored; the reader
-    // gives the value back; a failing store read or write is reported and posts nothing.
+    // gives the value back; a failing store read or write is reported and posts nothing. A writer of an
+    // event posts it (its `posted`) on every write: an event has no change to detect.
     void check_at(const Accessor &a, uint32_t index, const char *replaced = nullptr) {
         const std::string key = a.key(index);
         SCOPED_TRACE(a.function + ", index " + std::to_string(index) + ", key " + key);
         const bool live = a.live.count(index) != 0;
+        const bool from_event = a.source == Source::event;
         std::string value;
         if (a.other && !live) {
             store(a, key, a.other->stored);
@@ -426,11 +428,11 @@ private:
             if (replaced != nullptr) put(key, replaced);
             clear_events();
             ASSERT_EQ(a.write(ctx, index), AX_OK);
-            EXPECT_EQ(get(key), a.stored);
+            EXPECT_EQ(from_event ? event(key) : get(key), a.stored);
             EXPECT_EQ(events(), a.posted);
             clear_events();
             ASSERT_EQ(a.write(ctx, index), AX_OK);
-            EXPECT_EQ(events(), Events{});
+            EXPECT_EQ(events(), from_event ? a.posted : Events{});
         } else {
             store(a, key, a.stored);
         }
@@ -444,15 +446,14 @@ private:
             EXPECT_EQ(a.text(ctx, index, nullptr, 16), AX_ERR_NULL_ARG);
         }
 
-        const bool from_event = a.source == Source::event;
         fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
         const int read_failure = a.read_failure != 0 ? a.read_failure : from_event ? AX_ERR_EVENT_READ : AX_ERR_READ;
         EXPECT_EQ(a.read(ctx, index, value), read_failure);
         PXCTX_TestClearFailures();
         if (a.write) {
-            fail(PXCTX_OP_SET, key.c_str());
+            fail(from_event ? PXCTX_OP_SET_EVENT : PXCTX_OP_SET, key.c_str());
             clear_events();
-            EXPECT_EQ(a.write(ctx, index), AX_ERR_WRITE);
+            EXPECT_EQ(a.write(ctx, index), from_event ? AX_ERR_EVENT : AX_ERR_WRITE);
             EXPECT_EQ(events(), Events{});
             PXCTX_TestClearFailures();
         }
