@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "axmor/wireless/onboarding.h"
 #include "core/events.hpp"
@@ -32,6 +33,12 @@ constexpr std::size_t kDeviceSize = sizeof(AxPreauthorizedDevice::device);
 
 // Keys and event names of one device or node.
 using Name = char[64];
+
+// A numbered name always fits: "%d" makes at most 11 characters of its 2.
+constexpr bool numbered_name_fits(const char *format) noexcept {
+    return std::char_traits<char>::length(format) + 9 < sizeof(Name);
+}
+static_assert(numbered_name_fits(kDeviceKey) && numbered_name_fits(kDeviceErrorEvent));
 
 // False when the name would be cut: a cut name would be another device's or node's.
 template <typename Part>
