@@ -174,6 +174,11 @@ def key_found(key, lits):
     return any(key[:k] in lits and key[k + 1:] in lits for k, c in enumerate(key) if c == '_')
 
 
+def event_found(event, names, lits):
+    """An event name given exactly, or one built at run time ("errinfo_<n>") found the way such a key is."""
+    return event in names or ('<' in event and key_found(event, lits))
+
+
 def fan_out(sources):
     """The core's fan-out rules: event -> (replaced, [events posted])."""
     path = os.path.join(sources, 'core', 'events.cpp')
@@ -262,12 +267,10 @@ def main():
                 posted.discard(event)
             posted |= set(posts)
         for event in entry['posts']:
-            # an event posted under a run-time name ("smart_connect::uuid_<pin>") is made of literals too
-            if event not in posted and not ('<' in event and key_found(event, lits)):
+            if not event_found(event, posted, lits):
                 errors.append(f"{where}: {name}: posted event \"{event}\" is not in its code")
         for event in entry['reads']:
-            # an event named at run time ("Device.<i>.Status") is made of literals the way keys are
-            if event not in literals and not ('<' in event and key_found(event, lits)):
+            if not event_found(event, literals, lits):
                 errors.append(f"{where}: {name}: event \"{event}\" is not in its code")
         named = entry['vocabularies'].values()
         for ident in set().union(*(d.idents for d in body)):

@@ -11,5 +11,6 @@
 #include "axmor/wireless/bridge_client.h"
 #include "axmor/wireless/features.h"
 #include "axmor/wireless/mesh_setup.h"
+#include "axmor/wireless/onboarding.h"
 
 #endif
