@@ -7,5 +7,7 @@
 #include "axmor/wireless/security.h"
 #include "axmor/wireless/guest.h"
 #include "axmor/wireless/scheduler.h"
+#include "axmor/wireless/stations.h"
+#include "axmor/wireless/tr069.h"
 
 #endif
