@@ -180,6 +180,7 @@ void refresh_reports(std::initializer_list<Report> reports, Freshness freshness)
     Buffer line;
     for (const Report &report : reports) line.append_format("%s > %s; ", report.tool, sys_path(report.file).c_str());
     line.append_format("date +%%s > %s", sys_path(kTimestamp).c_str());
+    line.append('\0');
     if (line.ok()) (void)run_shell(line.view().data());
 }
 
