@@ -29,6 +29,7 @@ namespace {
 constexpr const char *kTool = "/bin/echo";
 
 using bench::compare;
+using bench::processes_per_call;
 
 // The store with the settings the measured accessors read, beside the 3000 of the benchmark store.
 PXCTX *client_store() {
@@ -133,55 +134,6 @@ void fork_exec() {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
     }
-}
-
-// Forks since boot, as the kernel counts them system-wide.
-long long forks_so_far() {
-    std::ifstream stat("/proc/stat");
-    for (std::string word; stat >> word;)
-        if (word == "processes") {
-            long long count = 0;
-            stat >> count;
-            return count;
-        }
-    std::abort();
-}
-
-// Processes one call starts, as the kernel numbers them: the calls run in the first process of a fresh PID
-// namespace, where process ids are handed out in order from 2, so a probe started after them gets 2 plus
-// the number they started. Without user namespaces, the system-wide fork count over the calls stands in
-// (other processes forking meanwhile can only add to it).
-template <class Call>
-double processes_per_call(Call call) {
-    constexpr int kCalls = 50;
-    int report[2];
-    if (::pipe(report) != 0) std::abort();
-    const pid_t outer = ::fork();
-    if (outer == 0) {
-        ::close(report[0]);
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) ::_exit(1);
-        const pid_t first = ::fork();
-        if (first == 0) {
-            for (int i = 0; i < kCalls; ++i) call();
-            const pid_t probe = ::fork();
-            if (probe == 0) ::_exit(0);
-            ::waitpid(probe, nullptr, 0);
-            const long started = static_cast<long>(probe) - 2;
-            if (::write(report[1], &started, sizeof started) != sizeof started) ::_exit(1);
-            ::_exit(0);
-        }
-        ::waitpid(first, nullptr, 0);
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    long started = -1;
-    const bool counted = ::read(report[0], &started, sizeof started) == sizeof started;
-    ::close(report[0]);
-    ::waitpid(outer, nullptr, 0);
-    if (counted) return static_cast<double>(started) / kCalls;
-    const long long before = forks_so_far();
-    for (int i = 0; i < kCalls; ++i) call();
-    return static_cast<double>(forks_so_far() - before) / kCalls;
 }
 
 template <class Call>

@@ -520,7 +520,12 @@ def classify(types, fname, decls, where):
         cat = types.resolve(d.base)
         depth = len(d.pointers)
         if d.dims:
-            fail(d, 'array parameters are written as pointers here')
+            # char name[N]: a text out of fixed size, the function writing at most N bytes
+            if cat != 'char' or d.base_const or depth != 0 or len(d.dims) != 1:
+                fail(d, 'array parameters are written as pointers here, except a fixed text out char name[N]')
+            params[i] = Param(d, 'TextOut')
+            i += 1
+            continue
         if cat is None:
             fail(d, f"unknown type '{d.base}'")
         if cat == 'context':
@@ -779,6 +784,8 @@ def param_entry(p):
         size = f'sizeof({p.ctype})'
     elif p.elem == 'text':
         size = f'sizeof(char[{d.pointee_dim}])'
+    elif p.kind == 'TextOut' and d.dims:
+        size = f'sizeof(char[{d.dims[0]}])'
     else:
         size = '0'
     vocabulary = f'&{vocabulary_var(p.vocabulary)}' if p.vocabulary else 'nullptr'

@@ -12,5 +12,7 @@
 #include "axmor/wireless/features.h"
 #include "axmor/wireless/mesh_setup.h"
 #include "axmor/wireless/onboarding.h"
+#include "axmor/wireless/stations.h"
+#include "axmor/wireless/tr069.h"
 
 #endif
