@@ -151,13 +151,14 @@ def constant_name(statement):
 
 
 def normalized(literals):
-    """The literals, and the parts of each around its printf conversions, without edge underscores."""
+    """The literals, and the parts of each around its printf conversions, without edge underscores or the
+    colons of a namespace ("tr69::%s_interface" gives "tr69" and "interface")."""
     out = set()
     for lit in literals:
         out.add(lit)
         for part in re.split(r'%[-+ #0-9.]*[a-zA-Z]+', lit):
-            if part.strip('_'):
-                out.add(part.strip('_'))
+            if part.strip('_:'):
+                out.add(part.strip('_:'))
     return out
 
 

@@ -519,8 +519,9 @@ def classify(types, fname, decls, where):
         nxt = decls[i + 1] if i + 1 < n and params[i + 1] is None else None
         cat = types.resolve(d.base)
         depth = len(d.pointers)
-        if d.dims:
-            fail(d, 'array parameters are written as pointers here')
+        fixed_text_out = depth == 0 and cat == 'char' and not d.base_const and len(d.dims) == 1
+        if d.dims and not fixed_text_out:
+            fail(d, 'array parameters are written as pointers here (except a text out buffer of a fixed size)')
         if cat is None:
             fail(d, f"unknown type '{d.base}'")
         if cat == 'context':
@@ -539,6 +540,9 @@ def classify(types, fname, decls, where):
                 params[i + 1] = Param(nxt, 'Count', 'scalar', nxt.base, i)
             else:
                 fail(d, 'an array of texts needs its count next to it')
+        elif fixed_text_out:
+            # char name[N]: a text out buffer of N bytes, without a size parameter.
+            params[i] = Param(d, 'TextOut', 'text')
         elif depth == 0:
             if cat == 'char':
                 fail(d, 'a single character')
@@ -778,7 +782,7 @@ def param_entry(p):
     elif p.elem == 'scalar':
         size = f'sizeof({p.ctype})'
     elif p.elem == 'text':
-        size = f'sizeof(char[{d.pointee_dim}])'
+        size = f'sizeof(char[{d.pointee_dim if d.pointee_dim is not None else d.dims[0]}])'
     else:
         size = '0'
     vocabulary = f'&{vocabulary_var(p.vocabulary)}' if p.vocabulary else 'nullptr'

@@ -454,6 +454,11 @@ std::string Args::prepare(std::span<const std::string> words, const CallOptions 
             error = write_value(words[at++], p, slot.bytes.data());
             break;
         case ParamKind::TextOut: {
+            if (p.partner < 0) {  // a buffer of a fixed size
+                slot.size = p.elem_size;
+                slot.bytes.assign(p.elem_size, 0);
+                break;
+            }
             const Scalar size_type = params[static_cast<std::size_t>(p.partner)].scalar;
             const unsigned long long max =
                 size_type.kind == ScalarKind::Signed ? unsigned_max(size_type.size) >> 1 : unsigned_max(size_type.size);

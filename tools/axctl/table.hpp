@@ -77,7 +77,7 @@ enum class ParamKind : unsigned char {
     Context,      // PXCTX *: axctl's open context
     ContextOut,   // PXCTX **: the function opens a context, which axctl releases afterwards
     TextIn,       // const char *
-    TextOut,      // char * with a Size partner
+    TextOut,      // char * with a Size partner, or char name[N] without one (elem_size N)
     Size,
     ScalarIn,     // a number by value
     OptionalIn,   // const T *: a number, or the word null for a null pointer
