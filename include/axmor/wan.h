@@ -7,6 +7,8 @@
 #include "axmor/wan/bridge_mode.h"
 #include "axmor/wan/routing.h"
 #include "axmor/wan/status.h"
+#include "axmor/wan/tr069.h"
+#include "axmor/wan/bridging.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -109,6 +109,16 @@ int write_file_atomic(std::string_view router_path, std::string_view data, unsig
     return AX_OK;
 }
 
+int write_existing_file(std::string_view router_path, std::string_view data) noexcept {
+    const HostPath path = sys_path(router_path);
+    if (!path.ok()) return AX_ERR_INVALID;
+    // Non-blocking, so that a FIFO without a reader fails at once instead of holding the caller.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return AX_ERR_INVALID;
+    const bool written = write_all(fd, data.data(), data.size()) == data.size();
+    return fd.close() && written ? AX_OK : AX_ERR_INVALID;
+}
+
 bool file_exists(std::string_view router_path) noexcept {
     struct stat st {};
     const HostPath path = sys_path(router_path);

@@ -41,6 +41,10 @@ int read_first_line(std::string_view router_path, std::string &out, std::size_t 
 // Replaces a file so that a reader never sees it half written (written and flushed beside it, then
 // renamed over it), with exactly mode. 0; 11 when it cannot be written.
 int write_file_atomic(std::string_view router_path, std::string_view data, unsigned mode = 0644) noexcept;
+// Writes data over an existing file from its start, the way a kernel attribute under /sys takes a value:
+// nothing is created, renamed or removed, and a final link is not followed. 0; 11 when it cannot be opened
+// for writing or does not take all of data.
+int write_existing_file(std::string_view router_path, std::string_view data) noexcept;
 bool file_exists(std::string_view router_path) noexcept;
 // Removes a file; a missing file is no error.
 void remove_file(std::string_view router_path) noexcept;

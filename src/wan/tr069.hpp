@@ -1,5 +1,8 @@
-// The options the DHCPv6 client sends.
+// The options the DHCPv6 client sends, and the ACS URL in the TR-069 agent's configuration.
 #pragma once
+
+#include <cstddef>
+#include <string_view>
 
 #include "core/instances.hpp"
 
@@ -17,5 +20,20 @@ inline constexpr InstanceList kDHCPv6SentOptions{
 };
 
 static_assert(names_fit(kDHCPv6SentOptions));
+
+}  // namespace ax::wan
+
+namespace ax::wan {
+
+// The TR-069 agent's current configuration, which holds the ACS URL.
+inline constexpr const char *kAcsConfigFile = "/tmp/var/config/ccsp_config/bbhm_cur_cfg.xml";
+inline constexpr const char *kAcsUrlParameter = "InternetGatewayDevice.ManagementServer.URL.Value";
+// The configuration is read in lines of at most this many characters, line feed included; a longer line
+// reads as several.
+constexpr std::size_t kAcsConfigLineMax = 1023;
+
+// The ACS URL in the configuration: in the first line that names the URL parameter, the text between the
+// first '>' after the name and the next '<'. Empty when that line has no such text, or no line names it.
+std::string_view acs_url_in(std::string_view config) noexcept;
 
 }  // namespace ax::wan
