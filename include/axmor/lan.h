@@ -8,6 +8,7 @@
 #include "axmor/lan/dhcp.h"
 #include "axmor/lan/qos.h"
 #include "axmor/lan/parental_controls.h"
+#include "axmor/lan/ethernet.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,6 +6,7 @@
 #include "axmor/wan/connection.h"
 #include "axmor/wan/bridge_mode.h"
 #include "axmor/wan/routing.h"
+#include "axmor/wan/ports.h"
 
 #ifdef __cplusplus
 extern "C" {
