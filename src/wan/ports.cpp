@@ -131,6 +131,7 @@ int check_interface_name(const char *name) noexcept {
 bool traffic_stats_from(std::string_view proc_net_dev, std::string_view name, DeviceTrafficStats &stats) noexcept {
     constexpr std::size_t kLineMax = 511;
     if (proc_net_dev.empty()) return false;
+    if (name.empty()) return true;  // no interface is nameless
     std::string_view rest = proc_net_dev;
     next_line(rest);  // the heading; the second heading line has no ":" and matches nothing
     while (!rest.empty()) {

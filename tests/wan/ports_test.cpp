@@ -650,12 +650,16 @@ TEST_F(WanPorts, TrafficStatsTakeTheFirstLineOfAnInterface) {
     write_file("/proc/net/dev", "Inter-|   Receive\n"
                                 "  eth1: 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                 "  eth1: 91 92 93 94 95 96 97 98 99 100 101 102 103 104 105 106\n"
+                                "      : 31 32 33 34 35 36 37 38 39 40 41 42\n"
                                 "  wan0: 21 22 23");
     DeviceTrafficStats stats = preset();
     ASSERT_EQ(Ax_GetDeviceTrafficStats("eth1", &stats), AX_OK);
     EXPECT_TRUE(stats == (DeviceTrafficStats{1, 2, 3, 4, 8, 9, 10, 11, 12}));
     ASSERT_EQ(Ax_GetDeviceTrafficStats("wan0", &stats), AX_OK);  // a short line: what it lacks reads as 0
     EXPECT_TRUE(stats == (DeviceTrafficStats{21, 22, 23, 0, 0, 0, 0, 0, 0}));
+    stats = preset();
+    ASSERT_EQ(Ax_GetDeviceTrafficStats("", &stats), AX_OK);  // a line without a name is nobody's
+    EXPECT_TRUE(stats == preset());
 }
 
 TEST_F(WanPorts, TrafficStatsNeedTheKernelList) {
