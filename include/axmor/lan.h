@@ -9,6 +9,7 @@
 #include "axmor/lan/qos.h"
 #include "axmor/lan/parental_controls.h"
 #include "axmor/lan/hosts.h"
+#include "axmor/lan/ethernet.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,6 +9,7 @@
 #include "axmor/wan/status.h"
 #include "axmor/wan/tr069.h"
 #include "axmor/wan/bridging.h"
+#include "axmor/wan/ports.h"
 
 #ifdef __cplusplus
 extern "C" {
