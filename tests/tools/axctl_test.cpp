@@ -63,7 +63,7 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
         std::vector<std::string> events;
     };
     const Row rows[] = {
-        {"text", {"SetWiFiSSID", "1", "Home Net \"5G\""}, {"GetWiFiSSID", "1"}, "buf", "Home Net \"5G\"",
+        {"text", {"SetWiFiSSID", "1", "Home Net \"5G\""}, {"GetWiFiSSID", "1"}, "wifi_ssid", "Home Net \"5G\"",
          "\"Home Net \\\"5G\\\"\"", {"wifi_config_changed"}},
         {"integer", {"SetWiFiChannel", "1", "149"}, {"GetWiFiChannel", "1"}, "channel", "149", "149",
          {"wifi_config_changed"}},
@@ -72,9 +72,9 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
         {"boolean on", {"SetLEDsEnabled", "1"}, {"GetLEDsEnabled"}, "enabled", "1", "true", {"led_ethernet_on"}},
         {"boolean off", {"SetLEDsEnabled", "0"}, {"GetLEDsEnabled"}, "enabled", "0", "false", {"led_ethernet_off"}},
         {"enumeration by number", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode",
-         "wpa2_personal", "\"wpa2_personal\"", {"wifi_config_changed"}},
+         "wpa2_personal", "{\"number\":4,\"word\":\"wpa2_personal\"}", {"wifi_config_changed"}},
         {"enumeration by word", {"SetWiFiState", "0", "Disabled"}, {"GetWiFiState", "0"}, "state", "disabled",
-         "\"disabled\"", {"wifi_config_changed"}},
+         "{\"number\":2,\"word\":\"disabled\"}", {"wifi_config_changed"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.kind);
@@ -164,12 +164,20 @@ TEST_F(Axctl, UsageErrorsExitWith64AndCallNothing) {
         {{"--size", "x", "GetHostname"}, "--size: 'x' is not a number"},
         {{"--bogus", "GetHostname"}, "unknown option '--bogus'"},
         {{}, "no function or command"},
-        {{"help"}, "help takes one function name"},
-        {{"help", "Nope"}, "unknown function 'Nope'"},
+        {{"help"}, "help takes one function or command name"},
+        {{"help", "Nope"}, "unknown function or command 'Nope'"},
         {{"list", "a", "b"}, "at most one pattern"},
         {{"events", "now"}, "events takes no arguments"},
-        {{"dump", "all"}, "dump takes no arguments"},
-        {{"watch", "--count"}, "watch takes"},
+        {{"dump", "a*", "b*"}, "dump takes at most one pattern"},
+        {{"watch", "--count"}, "watch: --count needs a number"},
+        {{"watch", "--since"}, "watch takes --from-start, --time"},
+        {{"get"}, "get takes one key"},
+        {{"get", "a=b"}, "a key holds no '='"},
+        {{"set", "key"}, "set takes a key and its value"},
+        {{"set", "", "v"}, "the key is empty"},
+        {{"unset", "a", "b"}, "unset takes one key"},
+        {{"export", "-o"}, "export: -o needs a file"},
+        {{"import"}, "import takes one file"},
         {{"batch", "--bogus"}, "batch takes"},
     };
     const std::string fresh = root + "/never-opened";
@@ -200,24 +208,38 @@ TEST_F(Axctl, ListHoldsExactlyTheFunctionsTheLibraryExports) {
         if (type == "T" && name.rfind("Ax_", 0) == 0) exported.push_back(name);
     std::sort(exported.begin(), exported.end());
 
-    const Finished list = axctl({"list"});
+    const Finished list = axctl({"list", "-v"});
     ASSERT_EQ(list.status, 0);
     std::vector<std::string> listed;
     std::istringstream lines(list.out);
-    for (std::string line; std::getline(lines, line);) listed.push_back(line.substr(0, line.find('(')));
-    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  int Ax_", 0) == 0) listed.push_back(line.substr(6, line.find('(') - 6));
+    std::sort(listed.begin(), listed.end());
     EXPECT_FALSE(listed.empty());
     EXPECT_EQ(listed, exported);
 }
 
 TEST_F(Axctl, ListFiltersByPatternAndHelpShowsTheHeaderComment) {
+    // Grouped by family in interface order, each function with the first sentence of its comment.
     const Finished ssid = axctl({"list", "ssid"});
-    EXPECT_NE(ssid.out.find("Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid)\n"), std::string::npos);
+    EXPECT_NE(ssid.out.find("wireless/basic\n  Ax_SetWiFiSSID "), std::string::npos) << ssid.out;
+    EXPECT_NE(ssid.out.find(" SSID (\"<prefix>_ssid\"; radio 4: \"guest_ssid\").\n  Ax_GetWiFiSSID "),
+              std::string::npos)
+        << ssid.out;
     EXPECT_EQ(ssid.out.find("Hostname"), std::string::npos);
+    EXPECT_EQ(ssid.out.find("guest_ssid\"). Posts"), std::string::npos);  // the first sentence only
 
-    const Finished glob = axctl({"list", "Set*SSID*"});
+    const Finished verbose = axctl({"list", "-v", "ssid"});
+    EXPECT_NE(verbose.out.find("\n  int Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid);\n"),
+              std::string::npos);
+
+    const Finished glob = axctl({"list", "-v", "Set*SSID*"});
     EXPECT_NE(glob.out.find("Ax_SetWiFiSSIDBroadcast("), std::string::npos);
     EXPECT_EQ(glob.out.find("Ax_Get"), std::string::npos);
+
+    const Finished family = axctl({"list", "system/identity"});  // a family by its name
+    EXPECT_EQ(family.out.rfind("system/identity\n  Ax_", 0), 0u) << family.out;
+    EXPECT_EQ(family.out.find("\n\n"), std::string::npos) << "another family listed:\n" << family.out;
 
     const Finished help = axctl({"help", "ax_setwifissid"});  // any case, with or without the prefix
     EXPECT_EQ(help.status, 0);
@@ -405,7 +427,7 @@ TEST_F(Axctl, JsonOutputIsOneObjectForEveryCommand) {
     EXPECT_EQ(json_at(axctl({"--json", "help", "GetWiFiSSID"}).out, {"usage"}), "\"axctl GetWiFiSSID <radio:uint32>\"");
     EXPECT_EQ(json_at(axctl({"--json", "events"}).out, {"events", "3", "name"}), "\"lan-restart\"");
     EXPECT_EQ(json_at(axctl({"--json", "dump"}).out, {"settings", "hostname"}), "\"j\"");
-    EXPECT_EQ(json_at(axctl({"--json", "batch"}, "GetHostname\n").out, {"calls", "0", "out", "buf"}), "\"j\"");
+    EXPECT_EQ(json_at(axctl({"--json", "batch"}, "GetHostname\n").out, {"calls", "0", "out", "hostname"}), "\"j\"");
 }
 
 TEST_F(Axctl, BatchRunsEveryLineOnOneContextWithShellQuoting) {
@@ -425,7 +447,7 @@ TEST_F(Axctl, BatchRunsEveryLineOnOneContextWithShellQuoting) {
               "router \"one\"\n");
     const Finished js = axctl({"--json", "batch"}, script);
     EXPECT_EQ(json_at(js.out, {"calls", "2", "line"}), "5");
-    EXPECT_EQ(json_at(js.out, {"calls", "2", "out", "buf"}), "\"Home \"");
+    EXPECT_EQ(json_at(js.out, {"calls", "2", "out", "wifi_ssid"}), "\"Home \"");
     EXPECT_EQ(json_at(js.out, {"failed_line"}), "null");
 }
 

@@ -119,7 +119,9 @@ TEST_F(Kinds, NamedValuesGoInAsWordsOrNumbersAndComeOutAsWords) {
     EXPECT_EQ(kinds({"KindLevel", "7"}).out, "7\n");  // a number without a name stays a number
     const Finished js = kinds({"--json", "KindLevel", "-3"});
     EXPECT_NE(js.out.find("\"out\":{\"echo\":-3}"), std::string::npos) << js.out;
-    EXPECT_NE(kinds({"--json", "KindLevel", "low"}).out.find("\"out\":{\"echo\":\"low\"}"), std::string::npos);
+    // JSON gives a named value's word and its number.
+    EXPECT_NE(kinds({"--json", "KindLevel", "low"}).out.find("\"out\":{\"echo\":{\"word\":\"low\",\"number\":0}}"),
+              std::string::npos);
     const Finished bad = kinds({"KindLevel", "middle"});
     EXPECT_EQ(bad.status, 64);
     EXPECT_NE(bad.err.find("'middle' is not a number nor one of low|high|top_most"), std::string::npos) << bad.err;
