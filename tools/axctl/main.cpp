@@ -81,8 +81,8 @@ constexpr CommandHelp kCommandHelp[] = {
               "  the glob patterns (all without one), until N posts or the timeout. --time leads each with the\n"
               "  local time it was read to the millisecond (the journal keeps none).\n"},
     {"dump", "dump [pattern]\n"
-             "  Every setting of the raw store (the glob pattern selects keys) in the export format. Posts no\n"
-             "  event.\n"},
+             "  Every setting of the raw store (the glob pattern selects keys) in the export format.\n"
+             "  Posts no event.\n"},
     {"get", "get KEY\n  The stored text of KEY, escaped to one line; exit 1 when it is not set. Posts no event.\n"},
     {"set", "set KEY VALUE\n"
             "  Stores VALUE under KEY in the raw store, unchecked. Posts no event: the services that read the\n"

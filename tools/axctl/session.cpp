@@ -20,7 +20,7 @@ bool has_param(const Function &f, ParamKind kind) {
 void print_out(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void say(const std::string &message) {
-    const std::string line = "axctl: " + escape_line_text(message) + "\n";
+    const std::string line = "axctl: " + escape_message_text(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -121,7 +121,9 @@ std::size_t utf8_length(const std::string &text, std::size_t at) {
     return len;
 }
 
-std::string escape_line_text(const std::string &text) {
+namespace {
+
+std::string escape_text(const std::string &text, bool backslash) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -132,7 +134,7 @@ std::string escape_line_text(const std::string &text) {
             at += len;
             continue;
         }
-        if (c == '\\')
+        if (c == '\\' && backslash)
             out += "\\\\";
         else if (c == '\n')
             out += "\\n";
@@ -148,6 +150,12 @@ std::string escape_line_text(const std::string &text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string escape_line_text(const std::string &text) { return escape_text(text, true); }
+
+std::string escape_message_text(const std::string &text) { return escape_text(text, false); }
 
 std::string Value::scalar_text() const {
     switch (kind) {

@@ -60,5 +60,7 @@ std::size_t utf8_length(const std::string &text, std::size_t at);
 // Backslash, control characters, DEL and bytes that are not well-formed UTF-8 written as C escapes
 // (\\ \n \t \r \xNN); UTF-8 text unchanged.
 std::string escape_line_text(const std::string &text);
+// The same with backslashes kept, for messages that people read.
+std::string escape_message_text(const std::string &text);
 
 }  // namespace axctl
