@@ -243,26 +243,32 @@ class Header:
         self.aliases = {}     # typedef name -> Decl of the aliased scalar, or 'enum'
         self.statuses = []    # enumerator names of the status codes
         self.vocabularies = []  # one list of enumerator names per enumeration of named values
+        self.status_values = {}  # status name -> its number
+        self.groups = {}      # function name -> "subsystem/family" of its header ("core" for core.h)
+        self.group = ''       # the group of the header being read
 
 
 def header_files(paths):
-    """The headers named, and every header under a folder named, in a stable order."""
+    """The headers named, and every header under a folder named, in a stable order, each with its group:
+    the path below the folder without ".h" ("system/identity"), or the name of a header named alone."""
     files = []
     for path in paths:
         if not os.path.isdir(path):
-            files.append(path)
+            files.append((path, os.path.splitext(os.path.basename(path))[0]))
             continue
         for top, dirs, names in os.walk(path):
             dirs.sort()
-            files.extend(os.path.join(top, n) for n in sorted(names) if n.endswith('.h'))
+            files.extend((os.path.join(top, n), os.path.relpath(os.path.join(top, n[:-2]), path))
+                         for n in sorted(names) if n.endswith('.h'))
     return files
 
 
 def parse_headers(paths):
     h = Header()
-    for path in header_files(paths):
+    for path, group in header_files(paths):
         with open(path, encoding='utf-8') as f:
             text = f.read()
+        h.group = group.replace(os.sep, '/')
         parse_header(h, tokenize(text, path), path)
     return h
 
@@ -347,6 +353,7 @@ def parse_function(h, toks, doc, where):
                 raise GenError(f"{where}: {name}: empty parameter")
             decls.append(parse_declarator(part, f"{where}: {name}"))
     h.functions.append((name, doc, decls, where))
+    h.groups[name] = h.group
 
 
 def parse_typedef(h, toks, where):
@@ -413,9 +420,13 @@ def parse_enum(h, toks, where):
 
 
 def collect_enumerators(h, toks):
-    names = [part[0].value for part in split_commas(toks) if part and part[0].kind == 'ident']
+    parts = [part for part in split_commas(toks) if part and part[0].kind == 'ident']
+    names = [part[0].value for part in parts]
     if any(n == 'AX_OK' or n.startswith('AX_ERR_') for n in names):
         h.statuses.extend(names)
+        for part in parts:
+            if len(part) == 3 and part[1].value == '=' and part[2].kind == 'number':
+                h.status_values[part[0].value] = int(part[2].value, 0)
     elif names:
         h.vocabularies.append(names)
 
@@ -793,7 +804,7 @@ def param_entry(p):
             f'{record}, {size}, {p.partner}, {vocabulary}}}')
 
 
-def generate(h, include, manifest=None):
+def generate(h, include, manifest=None, reference=None):
     if not h.functions:
         raise GenError('no exported function found in the headers')
     if not h.statuses:
@@ -833,6 +844,8 @@ def generate(h, include, manifest=None):
             manifest['functions'].append({'function': fname, 'where': where, 'keys': ref.keys,
                                           'posts': ref.posts, 'reads': ref.reads,
                                           'vocabularies': ref.vocabularies})
+        if reference is not None:
+            reference.append(reference_entry(h, fname, doc, decls, params, ref, where))
         pname = f'kParams_{fname}'
         if params:
             tables.append(f'const Param {pname}[] = {{')
@@ -844,7 +857,9 @@ def generate(h, include, manifest=None):
                                             ('kPosts', bool(ref.posts))) if on) or '0'
         thunk = f'[](Args &{"a" if params else ""}) {{ return {fname}({args}); }}'
         plist = f'{pname}, std::size({pname})' if params else 'nullptr, 0'
-        entries.append(f'    {{{cstr(fname)}, {cstr(doc)}, {plist}, {flags},\n     {thunk}}},')
+        summary = cstr(first_sentence(doc))
+        entries.append(f'    {{{cstr(fname)}, {cstr(doc)}, {summary}, {cstr(h.groups[fname])}, {len(entries)}, '
+                       f'{plist}, {flags},\n     {thunk}}},')
     for prefix, names in sorted(used.items()):
         words = ', '.join(f'{{{cstr(n[len(prefix):].lower())}, {n}}}' for n in names)
         out.append(f'const VocabularyWord kWords_{prefix}[] = {{{words}}};')
@@ -869,21 +884,220 @@ def generate(h, include, manifest=None):
     return '\n'.join(out) + '\n'
 
 
+# ---- the reference pages and the shell completion
+
+def first_sentence(doc):
+    """The comment up to the first full stop outside quotes and parentheses, its lines joined."""
+    text = ' '.join(doc.split())
+    depth, quote = 0, None
+    for k, c in enumerate(text):
+        if quote:
+            quote = None if c == quote else quote
+        elif c in '"':
+            quote = c
+        elif c == '(':
+            depth += 1
+        elif c == ')':
+            depth = max(depth - 1, 0)
+        elif c == '.' and depth == 0 and (k + 1 == len(text) or text[k + 1] == ' ') \
+                and not re.search(r'\b(e\.g|i\.e|etc)$', text[:k]):
+            return text[:k + 1]
+    return text
+
+
+# "8 when the event cannot be read", "10 (AX_ERR_RANGE) for another index": a status a comment gives.
+STATUS_RE = re.compile(r"(?<![\w.'\"<-])(-1|\d+)\s+(?:\((AX_ERR_[A-Z0-9_]+)\)\s+)?"
+                       r"((?:when|for|if|unless|while|after|as|on)\b[^.;]*)")
+
+
+def statuses_of(h, doc):
+    """(number, name or None, condition) of each status the comment names."""
+    names = {v: n for n, v in h.status_values.items()}
+    found = []
+    for m in STATUS_RE.finditer(' '.join(doc.split())):
+        code = int(m.group(1))
+        if code != -1 and code not in names:
+            continue
+        found.append((code, m.group(2) or names.get(code), m.group(3).strip()))
+    return found
+
+
+def reference_entry(h, fname, doc, decls, params, ref, where):
+    """What the reference pages and the completion show of one function."""
+    vocabularies = {}
+    for param, prefix in ref.vocabularies.items():
+        vocabularies[param] = [n[len(prefix):].lower() for n in vocabulary_of(h, prefix, where)]
+    # The words that complete each argument word: the named values of an enumeration parameter, up to the
+    # first parameter that takes a varying number of words.
+    positions = []
+    for p in params:
+        if p.kind in ('TextIn', 'ScalarIn', 'OptionalIn'):
+            positions.append(vocabularies.get(p.decl.name, []) if p.vocabulary else [])
+        elif p.kind in ('RecordIn', 'RecordOut', 'ArrayIn', 'TextArrayIn'):
+            break
+    prototype = f"int {fname}({', '.join(d.type_text() for d in decls) or 'void'})"
+    return {'name': fname, 'group': h.groups[fname], 'prototype': prototype, 'doc': doc,
+            'keys': ref.keys, 'posts': ref.posts, 'reads': ref.reads, 'vocabularies': vocabularies,
+            'statuses': statuses_of(h, doc), 'positions': positions}
+
+
+def grouped(reference):
+    groups = {}
+    for entry in reference:
+        groups.setdefault(entry['group'], []).append(entry)
+    return groups.items()
+
+
+def status_text(code, name, condition):
+    return f"{code}{f' ({name})' if name else ''} {condition}"
+
+
+def markdown_page(reference, version):
+    out = [f'# axmor {version} function reference', '',
+           'Generated from the public headers (`#include <axmor.h>`); every function returns a status code,',
+           '`AX_OK` (0) on success. Statuses named below are those beyond the usual ones.', '']
+    for group, entries in grouped(reference):
+        out += [f'## {group}', '']
+        for e in entries:
+            out += [f"### {e['name']}", '', '```c', e['prototype'] + ';', '```', '', ' '.join(e['doc'].split()), '']
+            facts = [f"- {label}: " + ', '.join(f'`{n}`' for n in names)
+                     for label, names in (('Keys', e['keys']), ('Posts', e['posts']), ('Reads events', e['reads']))
+                     if names]
+            facts += [f"- `{param}` takes: " + ', '.join(f'`{w}`' for w in words)
+                      for param, words in e['vocabularies'].items()]
+            facts += [f"- Status {status_text(*status)}" for status in e['statuses']]
+            out += facts + ([''] if facts else [])
+    return '\n'.join(out).rstrip('\n') + '\n'
+
+
+def roff(text):
+    """Text as a man page line: backslashes escaped, a line that would start with a request made plain."""
+    text = text.replace('\\', '\\e').replace('-', '\\-')
+    return '\\&' + text if text[:1] in ('.', "'") else text
+
+
+def man_page(reference, version):
+    out = [f'.TH AXMOR 3 "" "axmor {version}" "axmor function reference"', '.SH NAME',
+           'axmor \\- management library of a home router: every Ax_ function', '.SH SYNOPSIS', '.nf',
+           '.B #include <axmor.h>', '.fi', '.SH DESCRIPTION',
+           'Every function returns a status code, AX_OK (0) on success; the statuses listed are those beyond',
+           'the usual ones. Generated from the public headers.']
+    for group, entries in grouped(reference):
+        out += ['.SH ' + roff(group.upper())]
+        for e in entries:
+            out += ['.SS ' + roff(e['name']), '.nf', '.B ' + roff(e['prototype'] + ';'), '.fi', '.PP',
+                    roff(' '.join(e['doc'].split()))]
+            facts = [('Keys', e['keys']), ('Posts', e['posts']), ('Reads events', e['reads'])]
+            facts += [(f"{param} takes", words) for param, words in e['vocabularies'].items()]
+            facts += [('Status', [status_text(*st)]) for st in e['statuses']]
+            for label, names in facts:
+                if names:
+                    out += ['.TP', roff(label), roff(', '.join(names))]
+    out += ['.SH SEE ALSO', 'axctl(1)']
+    return '\n'.join(out) + '\n'
+
+
+COMMANDS = ['list', 'help', 'call', 'events', 'watch', 'dump', 'get', 'set', 'unset', 'export', 'import', 'batch']
+OPTIONS = ['--store', '--json', '--quiet', '--size', '--count', '--locked', '--keep-going', '--version', '--help']
+
+
+def completion_script(reference):
+    names = sorted(e['name'][3:] for e in reference)
+    cases = []
+    for e in sorted(reference, key=lambda e: e['name']):
+        for k, words in enumerate(e['positions'], 1):
+            if words:
+                cases.append(f"    {e['name'][3:]}:{k}) echo '{' '.join(words)}' ;;")
+    return f'''# bash completion of axctl: its commands, options, the functions of the library and the named values
+# of their arguments. Generated from the public headers by tools/gen_axctl_table.py.
+
+_axctl_functions='{' '.join(names)}'
+_axctl_commands='{' '.join(COMMANDS)}'
+_axctl_options='{' '.join(OPTIONS)}'
+
+# The words of argument N of a function, asked as "Function:N".
+_axctl_argument_words() {{
+  case $1 in
+{chr(10).join(cases)}
+  esac
+}}
+
+_axctl_complete_function() {{
+  local cur=$1
+  if [[ $cur == Ax_* ]]; then
+    COMPREPLY=($(compgen -P Ax_ -W "$_axctl_functions" -- "${{cur#Ax_}}"))
+  else
+    COMPREPLY=($(compgen -W "$2 $_axctl_functions" -- "$cur"))
+  fi
+}}
+
+_axctl() {{
+  local cur=${{COMP_WORDS[COMP_CWORD]}} prev=${{COMP_WORDS[COMP_CWORD-1]}} i=1
+  COMPREPLY=()
+  case $prev in
+    --store) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    --size|--count) return ;;
+  esac
+  while ((i < COMP_CWORD)); do
+    case ${{COMP_WORDS[i]}} in
+      --store|--size|--count) ((i += 2)) ;;
+      -*) ((i += 1)) ;;
+      *) break ;;
+    esac
+  done
+  if ((i >= COMP_CWORD)); then
+    if [[ $cur == -* ]]; then
+      COMPREPLY=($(compgen -W "$_axctl_options" -- "$cur"))
+    else
+      _axctl_complete_function "$cur" "$_axctl_commands"
+    fi
+    return
+  fi
+  local command=${{COMP_WORDS[i]}}
+  case $command in
+    help)
+      ((COMP_CWORD == i + 1)) && _axctl_complete_function "$cur" "$_axctl_commands"
+      return ;;
+    call)
+      if ((COMP_CWORD == i + 1)); then _axctl_complete_function "$cur" ""; return; fi
+      ((i += 1)); command=${{COMP_WORDS[i]}} ;;
+    import)
+      COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    list|events|watch|dump|get|set|unset|export|batch)
+      return ;;
+  esac
+  local words
+  words=$(_axctl_argument_words "${{command#Ax_}}:$((COMP_CWORD - i))")
+  [[ -n $words ]] && COMPREPLY=($(compgen -W "$words" -- "$cur"))
+}}
+complete -F _axctl axctl
+'''
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('--output', required=True)
     ap.add_argument('--include', default='axmor.h', help='the header the table includes')
     ap.add_argument('--manifest', help='also write what each reference comment names, as JSON')
+    ap.add_argument('--completion', help='also write the bash completion of axctl')
+    ap.add_argument('--markdown', help='also write the function reference as Markdown')
+    ap.add_argument('--man', help='also write the function reference as the man page axmor.3')
+    ap.add_argument('--version', default='', help='the library version the reference pages name')
     ap.add_argument('headers', nargs='+', help='headers, or folders read recursively')
     args = ap.parse_args()
     manifest = {'functions': []} if args.manifest else None
+    reference = []
     try:
-        text = generate(parse_headers(args.headers), args.include, manifest)
+        text = generate(parse_headers(args.headers), args.include, manifest, reference)
     except (GenError, OSError) as e:
         print(f"gen_axctl_table: {e}", file=sys.stderr)
         return 1
-    with open(args.output, 'w', encoding='utf-8') as f:
-        f.write(text)
+    pages = [(args.output, text), (args.completion, completion_script(reference)),
+             (args.markdown, markdown_page(reference, args.version)), (args.man, man_page(reference, args.version))]
+    for path, content in pages:
+        if path:
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(content)
     if manifest is not None:
         with open(args.manifest, 'w', encoding='utf-8') as f:
             json.dump(manifest, f, indent=1)

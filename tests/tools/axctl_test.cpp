@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
+#include "axmor/version.h"
 #include "process.hpp"
 #include "support/fixture.hpp"
 
@@ -63,7 +66,7 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
         std::vector<std::string> events;
     };
     const Row rows[] = {
-        {"text", {"SetWiFiSSID", "1", "Home Net \"5G\""}, {"GetWiFiSSID", "1"}, "buf", "Home Net \"5G\"",
+        {"text", {"SetWiFiSSID", "1", "Home Net \"5G\""}, {"GetWiFiSSID", "1"}, "wifi_ssid", "Home Net \"5G\"",
          "\"Home Net \\\"5G\\\"\"", {"wifi_config_changed"}},
         {"integer", {"SetWiFiChannel", "1", "149"}, {"GetWiFiChannel", "1"}, "channel", "149", "149",
          {"wifi_config_changed"}},
@@ -72,9 +75,9 @@ TEST_F(Axctl, SetterThenGetterRoundTripsEveryKindOfValue) {
         {"boolean on", {"SetLEDsEnabled", "1"}, {"GetLEDsEnabled"}, "enabled", "1", "true", {"led_ethernet_on"}},
         {"boolean off", {"SetLEDsEnabled", "0"}, {"GetLEDsEnabled"}, "enabled", "0", "false", {"led_ethernet_off"}},
         {"enumeration by number", {"SetWiFiSecurityMode", "1", "4"}, {"GetWiFiSecurityMode", "1"}, "mode",
-         "wpa2_personal", "\"wpa2_personal\"", {"wifi_config_changed"}},
+         "wpa2_personal", "{\"number\":4,\"word\":\"wpa2_personal\"}", {"wifi_config_changed"}},
         {"enumeration by word", {"SetWiFiState", "0", "Disabled"}, {"GetWiFiState", "0"}, "state", "disabled",
-         "\"disabled\"", {"wifi_config_changed"}},
+         "{\"number\":2,\"word\":\"disabled\"}", {"wifi_config_changed"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.kind);
@@ -164,12 +167,20 @@ TEST_F(Axctl, UsageErrorsExitWith64AndCallNothing) {
         {{"--size", "x", "GetHostname"}, "--size: 'x' is not a number"},
         {{"--bogus", "GetHostname"}, "unknown option '--bogus'"},
         {{}, "no function or command"},
-        {{"help"}, "help takes one function name"},
-        {{"help", "Nope"}, "unknown function 'Nope'"},
+        {{"help"}, "help takes one function or command name"},
+        {{"help", "Nope"}, "unknown function or command 'Nope'"},
         {{"list", "a", "b"}, "at most one pattern"},
         {{"events", "now"}, "events takes no arguments"},
-        {{"dump", "all"}, "dump takes no arguments"},
-        {{"watch", "--count"}, "watch takes"},
+        {{"dump", "a*", "b*"}, "dump takes at most one pattern"},
+        {{"watch", "--count"}, "watch: --count needs a number"},
+        {{"watch", "--since"}, "watch takes --from-start, --time"},
+        {{"get"}, "get takes one key"},
+        {{"get", "a=b"}, "a key holds no '='"},
+        {{"set", "key"}, "set takes a key and its value"},
+        {{"set", "", "v"}, "the key is empty"},
+        {{"unset", "a", "b"}, "unset takes one key"},
+        {{"export", "-o"}, "export: -o needs a file"},
+        {{"import"}, "import takes one file"},
         {{"batch", "--bogus"}, "batch takes"},
     };
     const std::string fresh = root + "/never-opened";
@@ -200,24 +211,38 @@ TEST_F(Axctl, ListHoldsExactlyTheFunctionsTheLibraryExports) {
         if (type == "T" && name.rfind("Ax_", 0) == 0) exported.push_back(name);
     std::sort(exported.begin(), exported.end());
 
-    const Finished list = axctl({"list"});
+    const Finished list = axctl({"list", "-v"});
     ASSERT_EQ(list.status, 0);
     std::vector<std::string> listed;
     std::istringstream lines(list.out);
-    for (std::string line; std::getline(lines, line);) listed.push_back(line.substr(0, line.find('(')));
-    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  int Ax_", 0) == 0) listed.push_back(line.substr(6, line.find('(') - 6));
+    std::sort(listed.begin(), listed.end());
     EXPECT_FALSE(listed.empty());
     EXPECT_EQ(listed, exported);
 }
 
 TEST_F(Axctl, ListFiltersByPatternAndHelpShowsTheHeaderComment) {
+    // Grouped by family in interface order, each function with the first sentence of its comment.
     const Finished ssid = axctl({"list", "ssid"});
-    EXPECT_NE(ssid.out.find("Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid)\n"), std::string::npos);
+    EXPECT_NE(ssid.out.find("wireless/basic\n  Ax_SetWiFiSSID "), std::string::npos) << ssid.out;
+    EXPECT_NE(ssid.out.find(" SSID (\"<prefix>_ssid\"; radio 4: \"guest_ssid\").\n  Ax_GetWiFiSSID "),
+              std::string::npos)
+        << ssid.out;
     EXPECT_EQ(ssid.out.find("Hostname"), std::string::npos);
+    EXPECT_EQ(ssid.out.find("guest_ssid\"). Posts"), std::string::npos);  // the first sentence only
 
-    const Finished glob = axctl({"list", "Set*SSID*"});
+    const Finished verbose = axctl({"list", "-v", "ssid"});
+    EXPECT_NE(verbose.out.find("\n  int Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid);\n"),
+              std::string::npos);
+
+    const Finished glob = axctl({"list", "-v", "Set*SSID*"});
     EXPECT_NE(glob.out.find("Ax_SetWiFiSSIDBroadcast("), std::string::npos);
     EXPECT_EQ(glob.out.find("Ax_Get"), std::string::npos);
+
+    const Finished family = axctl({"list", "system/identity"});  // a family by its name
+    EXPECT_EQ(family.out.rfind("system/identity\n  Ax_", 0), 0u) << family.out;
+    EXPECT_EQ(family.out.find("\n\n"), std::string::npos) << "another family listed:\n" << family.out;
 
     const Finished help = axctl({"help", "ax_setwifissid"});  // any case, with or without the prefix
     EXPECT_EQ(help.status, 0);
@@ -405,7 +430,7 @@ TEST_F(Axctl, JsonOutputIsOneObjectForEveryCommand) {
     EXPECT_EQ(json_at(axctl({"--json", "help", "GetWiFiSSID"}).out, {"usage"}), "\"axctl GetWiFiSSID <radio:uint32>\"");
     EXPECT_EQ(json_at(axctl({"--json", "events"}).out, {"events", "3", "name"}), "\"lan-restart\"");
     EXPECT_EQ(json_at(axctl({"--json", "dump"}).out, {"settings", "hostname"}), "\"j\"");
-    EXPECT_EQ(json_at(axctl({"--json", "batch"}, "GetHostname\n").out, {"calls", "0", "out", "buf"}), "\"j\"");
+    EXPECT_EQ(json_at(axctl({"--json", "batch"}, "GetHostname\n").out, {"calls", "0", "out", "hostname"}), "\"j\"");
 }
 
 TEST_F(Axctl, BatchRunsEveryLineOnOneContextWithShellQuoting) {
@@ -425,7 +450,7 @@ TEST_F(Axctl, BatchRunsEveryLineOnOneContextWithShellQuoting) {
               "router \"one\"\n");
     const Finished js = axctl({"--json", "batch"}, script);
     EXPECT_EQ(json_at(js.out, {"calls", "2", "line"}), "5");
-    EXPECT_EQ(json_at(js.out, {"calls", "2", "out", "buf"}), "\"Home \"");
+    EXPECT_EQ(json_at(js.out, {"calls", "2", "out", "wifi_ssid"}), "\"Home \"");
     EXPECT_EQ(json_at(js.out, {"failed_line"}), "null");
 }
 
@@ -483,6 +508,254 @@ TEST_F(Axctl, LockedBatchHoldsTheWriteLock) {
     EXPECT_FALSE(has("hostname"));
     EXPECT_EQ(axctl({"batch"}, "SetHostname unlocked\n").status, 0);
     EXPECT_EQ(get("hostname"), "unlocked");
+}
+
+TEST_F(Axctl, HelpAndVersionExitZeroAndTheRawCommandsSayTheyPostNothing) {
+    for (const char *option : {"-h", "--help"}) {
+        const Finished f = axctl({option});
+        EXPECT_EQ(f.status, 0) << option;
+        EXPECT_EQ(f.out.rfind("usage: axctl [options] <function>", 0), 0u) << f.out;
+        EXPECT_EQ(f.err, "");
+    }
+    const Finished version = axctl({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "axctl " AXMOR_VERSION_STRING "\n");
+    for (const char *command : {"dump", "get", "set", "unset", "export", "import"}) {
+        const Finished f = axctl({"help", command});
+        EXPECT_EQ(f.status, 0) << command;
+        EXPECT_EQ(f.out.rfind(std::string("usage: axctl [options] ") + command, 0), 0u) << f.out;
+        EXPECT_NE(f.out.find("Posts no event"), std::string::npos) << f.out;
+    }
+}
+
+TEST_F(Axctl, CallTakesNamedJsonArgumentsAndCallsNothingOnAMistake) {
+    const Finished set = axctl({"call", "SetWiFiSSID", R"({"radio": 1, "ssid": "Home \"5G\"\tnet"})"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out, "event: wifi_config_changed\n");
+    EXPECT_EQ(get("wl1_ssid"), "Home \"5G\"\tnet");
+    EXPECT_EQ(axctl({"call", "SetWiFiSecurityMode", R"({"radio": 1, "mode": "wpa2_personal"})"}).status, 0);
+    const Finished mode = axctl({"--json", "call", "GetWiFiSecurityMode", R"({"radio": 1})"});
+    EXPECT_EQ(json_at(mode.out, {"out", "mode"}), R"({"number":4,"word":"wpa2_personal"})");
+    EXPECT_EQ(axctl({"GetWiFiSecurityMode", "1"}).out, "wpa2_personal\n");  // the positional form stays
+
+    clear_events();
+    const std::string fresh = root + "/never-opened";
+    struct Row {
+        std::string json, says;
+    };
+    const Row refused[] = {
+        {R"({"radio": "1", "ssid": "x"})", "radio: expects a number, not string"},
+        {R"({"radio": 1, "ssid": 5})", "ssid: expects a text, not a number"},
+        {R"({"ssid": "x"})", "missing argument 'radio' (usage: SetWiFiSSID <radio:uint32> <ssid>)"},
+        {R"({"radio": 1, "ssid": "x", "channel": 6})", "unknown argument 'channel'"},
+        {R"({"radio": 1, "ssid": "x", "ctx": 0})", "unknown argument 'ctx'"},
+        {R"({"radio": -1, "ssid": "x"})", "radio: '-1' is out of range for uint32"},
+        {R"({"radio": 1, "ssid": "a\u0000b"})", R"(ssid: 'a\x00b' holds a NUL byte)"},
+        {R"(["radio", 1])", "the arguments are one JSON object"},
+        {R"({"radio": 1,)", "the arguments are no JSON: parse error at line 1, column 13"},
+    };
+    for (const Row &row : refused) {
+        SCOPED_TRACE(row.json);
+        for (const std::string &dir : {fresh, store}) {
+            const Finished f = axctl({"--store", dir, "call", "SetWiFiSSID", row.json});
+            EXPECT_EQ(f.status, 64);
+            EXPECT_EQ(f.out, "");
+            EXPECT_EQ(f.err.rfind("axctl: Ax_SetWiFiSSID: " + row.says, 0), 0u) << f.err;
+            EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+        }
+        EXPECT_FALSE(fs::exists(fresh)) << "the store was opened";
+    }
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(get("wl1_ssid"), "Home \"5G\"\tnet");
+
+    // A batch line may name its arguments too.
+    const Finished batch = axctl({"--json", "batch"}, "call GetWiFiSSID '{\"radio\": 1}'\n");
+    EXPECT_EQ(json_at(batch.out, {"calls", "0", "out", "wifi_ssid"}), "\"Home \\\"5G\\\"\\tnet\"");
+}
+
+TEST_F(Axctl, MessagesEscapeControlBytesAndShowTheWholeWord) {
+    const Finished title = axctl({"\x1b]0;title\x07"});
+    EXPECT_EQ(title.status, 64);
+    EXPECT_EQ(title.err, "axctl: unknown function '\\x1b]0;title\\x07' (try: axctl list)\n");
+    const Finished nul = axctl({"batch"}, std::string("SetHostname ok\nSetHost\0name x\n", 30));
+    EXPECT_EQ(nul.status, 64);
+    EXPECT_EQ(nul.err, "axctl: line 2: unknown function 'SetHost\\x00name' (try: axctl list)\n");
+    const Finished text = axctl({"batch"}, std::string("SetHostname 'a\0b'\n", 18));
+    EXPECT_EQ(text.err, "axctl: line 1: Ax_SetHostname: hostname: 'a\\x00b' holds a NUL byte\n");
+    EXPECT_FALSE(has("hostname"));
+    const Finished bytes = axctl({"get", "k\xff\n"});
+    EXPECT_EQ(bytes.err, "axctl: get: 'k\\xff\\n' is not set\n");
+}
+
+TEST_F(Axctl, WatchSelectsEventsByPatternAndTimesThem) {
+    put_event("wifi_config_changed", "");
+    put_event("lan-restart", "");
+    put_event("wifi_scan", "1");
+    put_event("dns-restart", "");
+    const Finished some = axctl({"watch", "--from-start", "--timeout", "0", "wifi_*", "dns-*"});
+    EXPECT_EQ(some.status, 0);
+    EXPECT_EQ(some.out, "wifi_config_changed=\nwifi_scan=1\ndns-restart=\n");
+    const Finished counted = axctl({"watch", "--from-start", "--count", "1", "--timeout", "0", "*-restart"});
+    EXPECT_EQ(counted.out, "lan-restart=\n");
+
+    const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4})");
+    const Finished timed = axctl({"watch", "--from-start", "--time", "--timeout", "0", "lan-*"});
+    ASSERT_EQ(timed.out.size(), 29u + 13u) << timed.out;
+    EXPECT_TRUE(std::regex_match(timed.out.substr(0, 28), stamp)) << timed.out;
+    EXPECT_EQ(timed.out.substr(28), " lan-restart=\n");
+    const Finished js = axctl({"--json", "watch", "--from-start", "--time", "--timeout", "0", "dns-*"});
+    const std::string time = json_at(js.out, {"time"});
+    EXPECT_TRUE(std::regex_match(time.substr(1, time.size() - 2), stamp)) << js.out;
+    EXPECT_EQ(json_at(js.out, {"name"}), "\"dns-restart\"");
+}
+
+TEST_F(Axctl, RawStoreCommandsReadAndRepairTheStoreAndPostNothing) {
+    EXPECT_EQ(axctl({"set", "wan_1::prio", "two\nlines"}).status, 0);
+    EXPECT_EQ(get("wan_1::prio"), "two\nlines");
+    EXPECT_EQ(axctl({"get", "wan_1::prio"}).out, "two\\nlines\n");
+    EXPECT_EQ(json_at(axctl({"--json", "get", "wan_1::prio"}).out, {"wan_1::prio"}), "\"two\\nlines\"");
+    EXPECT_EQ(json_at(axctl({"--json", "set", "wan_1::prio", "two\nlines"}).out, {"changed"}), "false");
+    put("hostname", "");
+    EXPECT_EQ(axctl({"get", "hostname"}).out, "\n");  // set, and empty
+    const Finished missing = axctl({"get", "nothing"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "axctl: get: 'nothing' is not set\n");
+    put("wl0_ssid", "a");
+    put("wl1_ssid", "b");
+    EXPECT_EQ(axctl({"dump", "wl?_ssid"}).out, "wl0_ssid=a\nwl1_ssid=b\n");
+    EXPECT_EQ(axctl({"unset", "wl0_ssid"}).status, 0);
+    EXPECT_FALSE(has("wl0_ssid"));
+    EXPECT_EQ(json_at(axctl({"--json", "unset", "wl0_ssid"}).out, {"changed"}), "false");
+    EXPECT_TRUE(events().empty());
+}
+
+// Whatever a store holds comes back from its export: line breaks, tabs, '=', backslashes, bytes that are
+// not UTF-8, a key that starts like a comment, secrets.
+TEST_F(Axctl, ExportAndImportRoundTripAnyStore) {
+    const std::map<std::string, std::string> settings = {
+        {"multi", "first\nsecond\r\nthird"},
+        {"tabs", "a\tb\t"},
+        {"equals", "k=v==w="},
+        {"backslash", "C:\\new\\x41"},
+        {"latin1", std::string("caf\xe9 \xff\xfe\x80")},
+        {"utf8", "caf\xc3\xa9 \xe2\x82\xac"},
+        {"#comment", "# not a comment"},
+        {"wifi_password", "s3cret pass"},
+        {"empty", ""},
+        {"ns::name", " spaces "},
+    };
+    for (const auto &[key, value] : settings) put(key, value);
+    const std::string file = root + "/settings.export";
+    fs::create_symlink(root + "/victim", file);  // a planted link is replaced, never written through
+    const Finished exported = axctl({"export", "-o", file});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_FALSE(fs::exists(root + "/victim"));
+    ASSERT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nmulti=first\\nsecond\\r\\nthird\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nlatin1=caf\\xe9 \\xff\\xfe\\x80\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nutf8=caf\xc3\xa9 \xe2\x82\xac\n"), std::string::npos) << text;  // UTF-8 stays readable
+    EXPECT_NE(text.find("\n\\x23comment=# not a comment\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nequals=k=v==w=\n"), std::string::npos) << text;
+    EXPECT_EQ(axctl({"dump"}).out, text.substr(text.find('\n') + 1));  // dump lines are the same lines
+
+    const std::string other = root + "/other";
+    const Finished imported = axctl({"--store", other, "import", file});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, std::to_string(settings.size()) + " settings read, " + std::to_string(settings.size()) +
+                                " changed\n");
+    EXPECT_EQ(axctl({"--store", other, "export"}).out, text);
+    EXPECT_EQ(axctl({"--store", other, "get", "latin1"}).out, "caf\\xe9 \\xff\\xfe\\x80\n");
+    std::ifstream journal(other + "/events.log");
+    EXPECT_FALSE(journal && journal.peek() != EOF) << "import posted events";
+
+    // A selection by pattern, and standard output.
+    EXPECT_EQ(axctl({"export", "ns::*"}).out.substr(text.find('\n') + 1), "ns::name= spaces \n");
+}
+
+TEST_F(Axctl, ImportOfADamagedFileStoresNothing) {
+    struct Row {
+        std::string line, says;
+    };
+    const Row rows[] = {
+        {"no equals sign", "'no equals sign' is not key=value"},
+        {"=value", "'=value' is not key=value"},
+        {"key=bad\\q", "unknown escape '\\q'"},
+        {"key=\\x0", "unknown escape '\\x0'"},
+        {"key=a\\x00b", "a NUL byte (\\x00) cannot be stored"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.line);
+        const Finished f = axctl({"import", "-"}, "# comment\n\ngood=1\n" + row.line + "\n");
+        EXPECT_EQ(f.status, 65);
+        EXPECT_EQ(f.err.rfind("axctl: -:4: " + row.says, 0), 0u) << f.err;
+        EXPECT_FALSE(has("good"));
+    }
+    const Finished crlf = axctl({"import", "-"}, "a=1\r\nb=two\\r\r\n");  // an editor's line ends
+    EXPECT_EQ(crlf.status, 0) << crlf.err;
+    EXPECT_EQ(get("b"), "two\r");
+    EXPECT_EQ(axctl({"import", root + "/absent"}).status, 2);
+}
+
+// The generated completion, run as bash runs it.
+TEST_F(Axctl, CompletionCompletesFunctionsCommandsAndNamedValues) {
+    const auto complete = [&](const std::string &line) {
+        const std::string script = "source '" + tool_path("completion") +
+                                   "'\nread -r -a COMP_WORDS <<< \"$1\"\n"
+                                   "[[ $1 == *' ' ]] && COMP_WORDS+=('')\n"
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_axctl\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+        const Finished f = run({"/bin/bash", "-c", script, "bash", line});
+        EXPECT_EQ(f.status, 0) << f.err;
+        std::vector<std::string> words;
+        std::istringstream lines(f.out);
+        for (std::string w; std::getline(lines, w);)
+            if (!w.empty()) words.push_back(w);
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(complete("axctl SetWiFiSS"), (Words{"SetWiFiSSID", "SetWiFiSSIDBroadcast"}));
+    EXPECT_EQ(complete("axctl --json Ax_GetWiFiSSIDB"), (Words{"Ax_GetWiFiSSIDBroadcast"}));
+    EXPECT_EQ(complete("axctl exp"), (Words{"export"}));
+    EXPECT_EQ(complete("axctl --ver"), (Words{"--version"}));
+    EXPECT_EQ(complete("axctl help GetHostnam"), (Words{"GetHostname"}));
+    EXPECT_EQ(complete("axctl call SetHostnam"), (Words{"SetHostname"}));
+    EXPECT_EQ(complete("axctl SetWiFiState 0 d"), (Words{"disabled", "down"}));
+    EXPECT_EQ(complete("axctl --store /tmp SetWiFiState 0 "), (Words{"disabled", "down", "up"}));
+    EXPECT_EQ(complete("axctl SetWiFiState "), Words{});  // the radio takes no word
+}
+
+TEST_F(Axctl, ReferencePagesDocumentEveryFunction) {
+    const auto read = [](const std::string &path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string markdown = read(tool_path("reference_markdown"));
+    const std::string man = read(tool_path("man_page"));
+    const Finished list = axctl({"list", "-v"});
+    std::istringstream lines(list.out);
+    std::size_t functions = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  int Ax_", 0) != 0) continue;
+        ++functions;
+        const std::string name = line.substr(6, line.find('(') - 6);
+        EXPECT_NE(markdown.find("\n### " + name + "\n\n```c\n" + line.substr(2) + "\n```\n"), std::string::npos) << name;
+        EXPECT_NE(man.find("\n.SS " + name + "\n"), std::string::npos) << name;
+    }
+    EXPECT_GT(functions, 100u);
+    EXPECT_NE(markdown.find("\n## wireless/basic\n"), std::string::npos);
+    EXPECT_NE(markdown.find("- Keys: `<prefix>_ssid`, `guest_ssid`\n- Posts: `wifi_config_changed`\n"),
+              std::string::npos);
+    EXPECT_NE(markdown.find("- `state` takes: `down`, `up`, `disabled`\n"), std::string::npos);
+    EXPECT_NE(markdown.find("### Ax_ReadLock\n"), std::string::npos);
+    EXPECT_NE(markdown.find("- Status 12 (AX_ERR_SYSTEM) when it cannot be taken\n"), std::string::npos);
+    EXPECT_EQ(man.rfind(".TH AXMOR 3 ", 0), 0u);
+    EXPECT_NE(man.find("\n.B int Ax_SetWiFiSSID(PXCTX *ctx, uint32_t radio, const char *ssid);\n"), std::string::npos);
+    for (std::size_t at = 0; (at = man.find('\n', at)) != std::string::npos; ++at)
+        EXPECT_NE(man.substr(at + 1, 1), "'") << "a line the formatter would take as a request";
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST_F(Kinds, NamedValuesGoInAsWordsOrNumbersAndComeOutAsWords) {
     EXPECT_EQ(kinds({"KindLevel", "7"}).out, "7\n");  // a number without a name stays a number
     const Finished js = kinds({"--json", "KindLevel", "-3"});
     EXPECT_NE(js.out.find("\"out\":{\"echo\":-3}"), std::string::npos) << js.out;
-    EXPECT_NE(kinds({"--json", "KindLevel", "low"}).out.find("\"out\":{\"echo\":\"low\"}"), std::string::npos);
+    // JSON gives a named value's word and its number.
+    EXPECT_NE(kinds({"--json", "KindLevel", "low"}).out.find("\"out\":{\"echo\":{\"word\":\"low\",\"number\":0}}"),
+              std::string::npos);
     const Finished bad = kinds({"KindLevel", "middle"});
     EXPECT_EQ(bad.status, 64);
     EXPECT_NE(bad.err.find("'middle' is not a number nor one of low|high|top_most"), std::string::npos) << bad.err;
@@ -129,6 +131,78 @@ TEST_F(Kinds, NamedValuesGoInAsWordsOrNumbersAndComeOutAsWords) {
     EXPECT_EQ(kinds({"KindLevels", "low", "top_most", "1"}).out,
               "copies[0]=low\ncopies[1]=top_most\ncopies[2]=high\ncopy_count=3\nsum=6\n");
     EXPECT_EQ(kinds({"KindLevels", "low", "middle"}).status, 64);
+}
+
+// call NAME '{json}' fills every shape from one object named after the parameters, and checks each type.
+TEST_F(Kinds, NamedJsonArgumentsFillEveryShape) {
+    const Finished nested = kinds({"--json", "call", "KindNested",
+                                   R"({"in": {"names": ["ab"], "values": [0, 5], "single": 7, "mac": "0102030405ff",
+                                        "on": true, "inner": {"port": 80, "weight": 0.5, "label": "in"},
+                                        "pair": [{}, {"label": "p1"}]}})"});
+    ASSERT_EQ(nested.status, 0) << nested.err;
+    // Out records come back as objects named after their fields, field arrays as JSON arrays.
+    EXPECT_NE(nested.out.find(R"("out":{"out":{"names":["AB","",""],"values":[1,6],"single":8,"mac":"020304050600",)"
+                              R"("on":false,"inner":{"port":81,"weight":1.5,"label":"IN"},"pair":[{"port":1,)"),
+              std::string::npos)
+        << nested.out;
+
+    struct Row {
+        std::string function, json, out;
+    };
+    const Row rows[] = {
+        {"KindRecordsIn", R"({"items": [{"label": "a", "port": 1}, {"port": 4}]})", "a:1:0|:4:0\n"},
+        {"KindTextsIn", R"({"names": ["a", "b c", ""]})", "a|b c|\n"},
+        {"KindFixedTextsIn", R"({"list": ["x", "1234567"]})", "x|1234567\n"},
+        {"KindSumIn", R"({"values": []})", "0\n"},
+        {"KindLevels", R"({"levels": ["low", 5, "HIGH"]})", "copies[0]=low\ncopies[1]=top_most\ncopies[2]=high\ncopy_count=3\nsum=6\n"},
+        {"KindOptional", R"({"value": null})", "null\n"},
+        {"KindOptional", R"({"value": 2.5})", "5\n"},
+        {"KindScalarsIn", R"({"a": -128, "b": 65535, "c": -9223372036854775808, "d": 18446744073709551615,
+                             "e": 0.25, "f": 1.5, "g": true, "h": -3, "i": 16, "j": 2})",
+         "-128 65535 -9223372036854775808 18446744073709551615 0.25 1.5 1 -3 16 2\n"},
+        {"KindStatus", R"({"status": 0})", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.function + " " + row.json);
+        std::vector<std::string> args = {"call", row.function};
+        if (!row.json.empty()) args.push_back(row.json);
+        const Finished f = kinds(args);
+        EXPECT_EQ(f.status, 0) << f.err;
+        EXPECT_EQ(f.out, row.out);
+    }
+
+    const Row refused[] = {
+        {"KindNested", R"({"in": {"names": "ab"}})", "in: names: expects an array of at most 3 elements"},
+        {"KindNested", R"({"in": {"inner": {"port": "80"}}})", "in: inner: port: expects a number, not string"},
+        {"KindNested", R"({"in": {"inner": {"nope": 1}}})", "in: inner: AxKindInner has no field 'nope'"},
+        {"KindNested", R"({"in": {"on": 1}})", "in: on: expects true or false, not a number"},
+        {"KindNested", R"({"in": {"mac": "zz"}})", "in: mac: 'zz' is not hexadecimal"},
+        {"KindNested", R"({"in": [1]})", "in: expects an object of AxKindOuter, not array"},
+        {"KindNested", R"({"out": {}, "in": {}, "sum": 1})", "unknown argument 'sum'"},
+        {"KindRecordsIn", R"({"items": [{"label": "123456789"}]})", "items: [0]: label: '123456789' is longer than 7"},
+        {"KindRecordsIn", R"({"items": {"label": "a"}})", "items: expects an array, not object"},
+        {"KindRecordsIn", R"({"items": [], "buf": "x"})", "unknown argument 'buf'"},  // an out value
+        {"KindTextsIn", R"({"names": ["a\u0000b"]})", "holds a NUL byte"},
+        {"KindTextsIn", R"({"names": [1]})", "names: expects a text, not a number"},
+        {"KindLevels", R"({"levels": ["middle"]})", "levels: [0]: 'middle' is not a number nor one of low|high|top_most"},
+        {"KindLevel", R"({"level": true})", "level: expects a number or one of low|high|top_most, not a boolean"},
+        {"KindScalarsIn", R"({"a": 128})", "a: '128' is out of range for int8"},
+        {"KindSumIn", R"({"values": [1.5]})", "values: [0]: '1.5' is not a number"},
+        {"KindStatus", R"([0])", "the arguments are one JSON object"},
+        {"KindStatus", R"({"status": 0} {})", "the arguments are no JSON: "},
+        {"KindAllocatedNumbers", "", "missing argument 'n'"},  // no object is no argument
+    };
+    for (const Row &row : refused) {
+        SCOPED_TRACE(row.json);
+        std::vector<std::string> args = {"call", row.function};
+        if (!row.json.empty()) args.push_back(row.json);
+        const Finished f = kinds(args);
+        EXPECT_EQ(f.status, 64);
+        EXPECT_EQ(f.out, "");
+        EXPECT_NE(f.err.find(row.out), std::string::npos) << f.err;
+    }
+    EXPECT_NE(kinds({"call", "KindStatus", "{}", "{}"}).err.find("call takes the arguments as one JSON object"),
+              std::string::npos);
 }
 
 TEST_F(Kinds, OptionalValuesAndRawStatuses) {

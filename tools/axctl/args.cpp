@@ -1,5 +1,7 @@
 #include "args.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -168,7 +170,13 @@ std::string bounded_text(const unsigned char *at, std::size_t size) {
     return std::string(begin, std::find(begin, begin + size, '\0'));
 }
 
+// A C text ends at its first NUL: a word holding one would be cut without a word said.
+std::string refuse_nul(const std::string &word) {
+    return word.find('\0') == std::string::npos ? std::string() : "'" + word + "' holds a NUL byte";
+}
+
 std::string write_text(const std::string &word, unsigned char *at, std::size_t size) {
+    if (std::string error = refuse_nul(word); !error.empty()) return error;
     if (word.size() >= size)
         return "'" + word + "' is longer than " + std::to_string(size - 1) + " characters";
     std::memset(at, 0, size);
@@ -252,7 +260,7 @@ Value read_value(const Param &p, const unsigned char *src) {
     if (p.vocabulary && p.scalar.kind != ScalarKind::Bool && p.scalar.kind != ScalarKind::Float) {
         const long long n = integer_at(p.scalar, src);
         for (const VocabularyWord &w : p.vocabulary->words())
-            if (w.value == n) return Value::text(w.word);
+            if (w.value == n) return Value::named(w.word, read_scalar(p.scalar, src));
     }
     return read_scalar(p.scalar, src);
 }
@@ -400,6 +408,8 @@ std::string Args::take_array(const Param &p, std::span<const std::string> words,
     for (; at < words.size() && words[at] != "--"; ++at) elements.push_back(words[at]);
     if (at < words.size()) ++at;
     if (p.kind == ParamKind::TextArrayIn) {
+        for (const std::string &t : elements)
+            if (std::string error = refuse_nul(t); !error.empty()) return error;
         slot.texts = std::move(elements);
         for (const std::string &t : slot.texts) slot.text_ptrs.push_back(t.c_str());
         slot.text_ptrs.push_back(nullptr);
@@ -434,6 +444,48 @@ std::string Args::take_array(const Param &p, std::span<const std::string> words,
     return set_count(static_cast<std::size_t>(p.partner), count);
 }
 
+// The parameters that take no words: out buffers, out values and their counts.
+std::string Args::prepare_output(std::size_t i, const CallOptions &options) {
+    const auto params = fn->params();
+    const Param &p = params[i];
+    Slot &slot = slots[i];
+    switch (p.kind) {
+    case ParamKind::TextOut: {
+        if (p.partner < 0) {  // a fixed text out: its own size, whatever --size says
+            slot.size = p.elem_size;
+            slot.bytes.assign(p.elem_size, 0);
+            return {};
+        }
+        const Scalar size_type = params[static_cast<std::size_t>(p.partner)].scalar;
+        const unsigned long long max =
+            size_type.kind == ScalarKind::Signed ? unsigned_max(size_type.size) >> 1 : unsigned_max(size_type.size);
+        slot.size = options.text_size;
+        slot.bytes.assign(std::max<std::size_t>(options.text_size, 1), 0);
+        if (options.text_size > max) return "--size " + std::to_string(options.text_size) + " is too large";
+        return {};
+    }
+    case ParamKind::ScalarOut:
+        slot.bytes.assign(p.elem_size, 0);
+        return {};
+    case ParamKind::PointerOut: {
+        slot.target.assign(p.elem_size, 0);
+        void *target = slot.target.data();
+        slot.bytes.assign(sizeof target, 0);
+        store(slot.bytes.data(), target);
+        return {};
+    }
+    case ParamKind::ArrayOut:
+        slot.size = options.capacity;
+        slot.bytes.assign(std::max<std::size_t>(options.capacity * p.elem_size, 1), 0);
+        return set_count(static_cast<std::size_t>(p.partner), options.capacity);
+    case ParamKind::AllocArray:
+        slot.bytes.assign(sizeof(void *), 0);
+        return set_count(static_cast<std::size_t>(p.partner), 0);
+    default:
+        return {};
+    }
+}
+
 std::string Args::prepare(std::span<const std::string> words, const CallOptions &options) {
     const auto params = fn->params();
     std::size_t at = 0;
@@ -447,42 +499,19 @@ std::string Args::prepare(std::span<const std::string> words, const CallOptions 
             return std::string("missing ") + p.name + " (usage: " + usage_of(*fn) + ")";
         switch (p.kind) {
         case ParamKind::TextIn:
+            error = refuse_nul(words[at]);
             slot.text = words[at++];
             break;
         case ParamKind::ScalarIn:
             slot.bytes.assign(p.scalar.size, 0);
             error = write_value(words[at++], p, slot.bytes.data());
             break;
-        case ParamKind::TextOut: {
-            if (p.partner < 0) {  // a fixed text out: its own size, whatever --size says
-                slot.size = p.elem_size;
-                slot.bytes.assign(p.elem_size, 0);
-                break;
-            }
-            const Scalar size_type = params[static_cast<std::size_t>(p.partner)].scalar;
-            const unsigned long long max =
-                size_type.kind == ScalarKind::Signed ? unsigned_max(size_type.size) >> 1 : unsigned_max(size_type.size);
-            if (options.text_size > max) error = "--size " + std::to_string(options.text_size) + " is too large";
-            slot.size = options.text_size;
-            slot.bytes.assign(std::max<std::size_t>(options.text_size, 1), 0);
-            break;
-        }
         case ParamKind::OptionalIn:
             slot.bytes.assign(p.scalar.size, 0);
             slot.null = words[at] == "null";
             error = slot.null ? std::string() : write_scalar(words[at], p.scalar, slot.bytes.data());
             ++at;
             break;
-        case ParamKind::ScalarOut:
-            slot.bytes.assign(p.elem_size, 0);
-            break;
-        case ParamKind::PointerOut: {
-            slot.target.assign(p.elem_size, 0);
-            void *target = slot.target.data();
-            slot.bytes.assign(sizeof target, 0);
-            store(slot.bytes.data(), target);
-            break;
-        }
         case ParamKind::RecordIn:
         case ParamKind::RecordOut:
             error = take_record(p, words, at, slot);
@@ -491,24 +520,183 @@ std::string Args::prepare(std::span<const std::string> words, const CallOptions 
         case ParamKind::TextArrayIn:
             error = take_array(p, words, at, slot);
             break;
-        case ParamKind::ArrayOut:
-            slot.size = options.capacity;
-            slot.bytes.assign(std::max<std::size_t>(options.capacity * p.elem_size, 1), 0);
-            error = set_count(static_cast<std::size_t>(p.partner), options.capacity);
-            break;
-        case ParamKind::AllocArray:
-            slot.bytes.assign(sizeof(void *), 0);
-            error = set_count(static_cast<std::size_t>(p.partner), 0);
-            break;
-        case ParamKind::Context:
-        case ParamKind::ContextOut:
-        case ParamKind::Size:
-        case ParamKind::Count:
-            break;
+        default:
+            error = prepare_output(i, options);
         }
         if (!error.empty()) return std::string(p.name) + ": " + error;
     }
     if (at < words.size()) return "too many arguments at '" + words[at] + "' (usage: " + usage_of(*fn) + ")";
+    return {};
+}
+
+namespace {
+
+const char *json_type(const nlohmann::json &v) {
+    return v.is_number() ? "a number" : v.is_boolean() ? "a boolean" : v.type_name();
+}
+
+// The word that stands for a JSON number, boolean or enumeration word of the given scalar, or the error.
+std::string json_word(const nlohmann::json &v, Scalar s, const Vocabulary *vocabulary, std::string &word) {
+    if (s.kind == ScalarKind::Bool) {
+        if (!v.is_boolean()) return std::string("expects true or false, not ") + json_type(v);
+        word = v.get<bool>() ? "1" : "0";
+        return {};
+    }
+    if (vocabulary && v.is_string()) {
+        word = v.get<std::string>();
+        return {};
+    }
+    if (!v.is_number())
+        return std::string("expects a number") + (vocabulary ? " or one of " + vocabulary_label(*vocabulary) : "") +
+               ", not " + json_type(v);
+    word = v.dump();
+    return {};
+}
+
+std::string json_text(const nlohmann::json &v, std::string &text) {
+    if (!v.is_string()) return std::string("expects a text, not ") + json_type(v);
+    text = v.get<std::string>();
+    return {};
+}
+
+std::string write_json_value(const nlohmann::json &v, const Param &p, unsigned char *dst) {
+    std::string word;
+    if (std::string error = json_word(v, p.scalar, p.vocabulary, word); !error.empty()) return error;
+    return write_value(word, p, dst);
+}
+
+// One element of a field: a text, hexadecimal bytes, a number or a nested record.
+std::string set_record_json(const Record &r, const nlohmann::json &given, unsigned char *base);
+
+std::string set_field_element_json(const Field &f, const nlohmann::json &v, unsigned char *at) {
+    std::string word;
+    std::string error;
+    switch (f.kind) {
+    case FieldKind::Record:
+        return set_record_json(*f.record, v, at);
+    case FieldKind::Text:
+        error = json_text(v, word);
+        return error.empty() ? write_text(word, at, f.size) : error;
+    case FieldKind::Bytes:
+        error = json_text(v, word);
+        return error.empty() ? write_hex(word, at, f.size) : error;
+    case FieldKind::Scalar:
+        error = json_word(v, f.scalar, nullptr, word);
+        return error.empty() ? write_scalar(word, f.scalar, at) : error;
+    }
+    return {};
+}
+
+std::string set_record_json(const Record &r, const nlohmann::json &given, unsigned char *base) {
+    if (!given.is_object()) return std::string("expects an object of ") + r.name + ", not " + json_type(given);
+    const auto fields = r.members();
+    for (const auto &[name, v] : given.items()) {
+        const auto f = std::find_if(fields.begin(), fields.end(), [&](const Field &x) { return name == x.name; });
+        if (f == fields.end()) return std::string(r.name) + " has no field '" + name + "'";
+        unsigned char *at = base + f->offset;
+        std::string error;
+        if (f->count == 1) {
+            error = set_field_element_json(*f, v, at);
+        } else if (!v.is_array() || v.size() > f->count) {
+            error = "expects an array of at most " + std::to_string(f->count) + " elements";
+        } else {
+            for (std::size_t k = 0; k < v.size() && error.empty(); ++k)
+                error = set_field_element_json(*f, v[k], at + k * f->size);
+        }
+        if (!error.empty()) return name + ": " + error;
+    }
+    return {};
+}
+
+bool takes_input(ParamKind kind) {
+    switch (kind) {
+    case ParamKind::TextIn:
+    case ParamKind::ScalarIn:
+    case ParamKind::OptionalIn:
+    case ParamKind::RecordIn:
+    case ParamKind::RecordOut:
+    case ParamKind::ArrayIn:
+    case ParamKind::TextArrayIn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string Args::take_json_array(const Param &p, const nlohmann::json &given, Slot &slot) {
+    if (!given.is_array()) return std::string("expects an array, not ") + json_type(given);
+    std::string error;
+    if (p.kind == ParamKind::TextArrayIn) {
+        for (const nlohmann::json &v : given) {
+            std::string text;
+            if (!(error = json_text(v, text)).empty() || !(error = refuse_nul(text)).empty()) return error;
+            slot.texts.push_back(std::move(text));
+        }
+        for (const std::string &t : slot.texts) slot.text_ptrs.push_back(t.c_str());
+        slot.text_ptrs.push_back(nullptr);
+        return set_count(static_cast<std::size_t>(p.partner), slot.texts.size());
+    }
+    slot.bytes.assign(std::max<std::size_t>(given.size() * p.elem_size, 1), 0);  // a valid pointer for none
+    for (std::size_t k = 0; k < given.size() && error.empty(); ++k) {
+        unsigned char *element = slot.bytes.data() + k * p.elem_size;
+        std::string text;
+        if (p.elem == FieldKind::Record)
+            error = set_record_json(*p.record, given[k], element);
+        else if (p.elem == FieldKind::Text)
+            error = (error = json_text(given[k], text)).empty() ? write_text(text, element, p.elem_size) : error;
+        else
+            error = write_json_value(given[k], p, element);
+        if (!error.empty()) error = "[" + std::to_string(k) + "]: " + error;
+    }
+    return error.empty() ? set_count(static_cast<std::size_t>(p.partner), given.size()) : error;
+}
+
+std::string Args::prepare_named(const nlohmann::json &given, const CallOptions &options) {
+    const auto params = fn->params();
+    if (!given.is_object()) return "the arguments are one JSON object, {\"name\": value, ...}";
+    for (const auto &[name, v] : given.items()) {
+        const auto p = std::find_if(params.begin(), params.end(), [&](const Param &x) { return name == x.name; });
+        if (p == params.end() || !takes_input(p->kind))
+            return "unknown argument '" + name + "' (usage: " + usage_of(*fn) + ")";
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Param &p = params[i];
+        Slot &slot = slots[i];
+        std::string error;
+        if (!takes_input(p.kind)) {
+            error = prepare_output(i, options);
+        } else if (!given.contains(p.name)) {
+            if (p.kind != ParamKind::RecordOut)
+                return std::string("missing argument '") + p.name + "' (usage: " + usage_of(*fn) + ")";
+            slot.bytes.assign(p.record->size, 0);
+        } else {
+            const nlohmann::json &v = given[p.name];
+            switch (p.kind) {
+            case ParamKind::TextIn:
+                if ((error = json_text(v, slot.text)).empty()) error = refuse_nul(slot.text);
+                break;
+            case ParamKind::ScalarIn:
+                slot.bytes.assign(p.scalar.size, 0);
+                error = write_json_value(v, p, slot.bytes.data());
+                break;
+            case ParamKind::OptionalIn:
+                slot.bytes.assign(p.scalar.size, 0);
+                slot.null = v.is_null();
+                if (!slot.null) error = write_json_value(v, p, slot.bytes.data());
+                break;
+            case ParamKind::RecordIn:
+            case ParamKind::RecordOut:
+                slot.bytes.assign(p.record->size, 0);
+                error = set_record_json(*p.record, v, slot.bytes.data());
+                break;
+            default:
+                error = take_json_array(p, v, slot);
+            }
+        }
+        if (!error.empty()) return std::string(p.name) + ": " + error;
+    }
     return {};
 }
 
@@ -531,7 +719,7 @@ Value Args::outputs() const {
         const Slot &slot = slots[i];
         switch (p.kind) {
         case ParamKind::TextOut:
-            out.add(p.name, Value::text(bounded_text(slot.bytes.data(), slot.size)));
+            out.add(out_name(*fn, p), Value::text(bounded_text(slot.bytes.data(), slot.size)));
             break;
         case ParamKind::ScalarOut:
             out.add(p.name, read_value(p, slot.bytes.data()));
@@ -566,6 +754,25 @@ Value Args::outputs() const {
         default:
             break;
         }
+    }
+    return out;
+}
+
+std::string out_name(const Function &f, const Param &p) {
+    if (p.kind != ParamKind::TextOut || std::string_view(p.name) != "buf") return p.name;
+    std::string_view name = f.name;
+    if (name.substr(0, 3) == "Ax_") name.remove_prefix(3);
+    if (name.substr(0, 3) == "Get" && name.size() > 3) name.remove_prefix(3);
+    std::string words(name);
+    for (std::size_t at; (at = words.find("WiFi")) != std::string::npos;) words.replace(at, 4, "Wifi");
+    // A capital starts a word after a small letter or digit, and ends a run of capitals before a small one.
+    std::string out;
+    const auto upper = [&](std::size_t k) { return std::isupper(static_cast<unsigned char>(words[k])) != 0; };
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const bool starts = k > 0 && upper(k) &&
+                            (!upper(k - 1) || (k + 1 < words.size() && std::islower(static_cast<unsigned char>(words[k + 1]))));
+        if (starts) out += '_';
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(words[k])));
     }
     return out;
 }

@@ -2,6 +2,8 @@
 // thunk as typed pointers and values, and read back as out values afterwards.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -30,6 +32,9 @@ public:
 
     // Converts the words into the slots. Returns an empty text, or what is wrong (nothing is called then).
     std::string prepare(std::span<const std::string> words, const CallOptions &options);
+    // The same from one JSON object that names each argument after its parameter: a missing, unknown or
+    // mistyped argument is an error. A record out may be preset by its name too.
+    std::string prepare_named(const nlohmann::json &given, const CallOptions &options);
 
     // The out values after a successful call, by parameter name.
     Value outputs() const;
@@ -70,6 +75,8 @@ private:
         std::vector<unsigned char> target;  // where a PointerOut points before the call
     };
 
+    std::string prepare_output(std::size_t i, const CallOptions &options);
+    std::string take_json_array(const Param &p, const nlohmann::json &given, Slot &slot);
     std::string set_count(std::size_t count_index, std::size_t count);
     std::string take_record(const Param &p, std::span<const std::string> words, std::size_t &at, Slot &slot);
     std::string take_array(const Param &p, std::span<const std::string> words, std::size_t &at, Slot &slot);
@@ -80,6 +87,9 @@ private:
     std::vector<Slot> slots;
 };
 
+// The name an out value is shown under: its parameter's, but a text buffer called buf is named after the
+// function (Ax_GetWiFiSSID: "wifi_ssid"), as buf says nothing of what it holds.
+std::string out_name(const Function &f, const Param &p);
 // "SetWiFiSSID <radio:uint32_t> <ssid:text>": the words a function takes.
 std::string usage_of(const Function &f);
 // The function named, with or without the "Ax_" prefix; the case is ignored when that names only one.

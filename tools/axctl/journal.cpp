@@ -1,6 +1,7 @@
 #include "journal.hpp"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -10,8 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "pxctx.h"
+#include "session.hpp"
 
 namespace axctl {
 
@@ -67,8 +70,7 @@ void Journal::tell_if_missing() {
     struct stat st;
     if (told || (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))) return;
     told = true;
-    std::fprintf(stderr, "axctl: the store in %s keeps no event journal (events.log): posted events are not shown\n",
-                 store_dir().c_str());
+    say("the store in " + store_dir() + " keeps no event journal (events.log): posted events are not shown");
 }
 
 std::vector<Event> Journal::read(std::uint64_t &from, std::uint64_t to) const {
@@ -92,18 +94,51 @@ std::vector<Event> Journal::read(std::uint64_t &from, std::uint64_t to) const {
     return events;
 }
 
-bool Journal::watch(bool from_start, std::size_t count, long timeout_ms, bool json) const {
+namespace {
+
+bool shown(const WatchOptions &o, const std::string &name) {
+    if (o.patterns.empty()) return true;
+    return std::any_of(o.patterns.begin(), o.patterns.end(),
+                       [&](const std::string &p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; });
+}
+
+// The local time to the millisecond with its offset from UTC, "2025-03-01T14:05:09.042+0100". The journal
+// keeps no time of its own: this is when the post was read, a second at most after it was made.
+std::string now_text() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    char date[32], millis[24], zone[8];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::snprintf(millis, sizeof millis, ".%03ld", ts.tv_nsec / 1000000);
+    std::strftime(zone, sizeof zone, "%z", &local);
+    return std::string(date) + millis + zone;
+}
+
+}  // namespace
+
+bool Journal::watch(const WatchOptions &o) const {
+    const std::size_t count = o.count;
+    const long timeout_ms = o.timeout_ms;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     // The folder is watched, not the file: the journal may not exist yet, or be emptied and written anew.
     Fd notify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     const std::string dir = path.substr(0, path.rfind('/'));
     if (notify) ::inotify_add_watch(notify.get(), dir.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
-    std::uint64_t offset = from_start ? 0 : size();
+    std::uint64_t offset = o.from_start ? 0 : size();
     std::size_t seen = 0;
     for (;;) {
         for (const Event &e : read(offset, size())) {
-            const std::string line = json ? event_value(e).json() + "\n" : event_line(e) + "\n";
+            if (!shown(o, e.name)) continue;
+            std::string line;
+            if (o.json) {
+                const std::string time = o.time ? now_text() : "";
+                line = event_value(e, o.time ? &time : nullptr).json() + "\n";
+            } else {
+                line = (o.time ? now_text() + " " : "") + event_line(e) + "\n";
+            }
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fflush(stdout);
             if (count && ++seen == count) return true;
@@ -124,8 +159,9 @@ bool Journal::watch(bool from_start, std::size_t count, long timeout_ms, bool js
     }
 }
 
-Value event_value(const Event &e) {
+Value event_value(const Event &e, const std::string *time) {
     Value v = Value::object();
+    if (time) v.add("time", Value::text(*time));
     v.add("name", Value::text(e.name));
     v.add("value", e.value ? Value::text(*e.value) : Value());
     return v;

@@ -16,6 +16,15 @@ struct Event {
     std::optional<std::string> value;
 };
 
+struct WatchOptions {
+    bool from_start = false;            // the journal so far first
+    std::size_t count = 0;              // stop after this many posts shown; 0: no limit
+    long timeout_ms = -1;               // stop after this long; negative: never
+    std::vector<std::string> patterns;  // glob patterns of the event names shown; none: every post
+    bool time = false;                  // lead each post with the time it was read
+    bool json = false;
+};
+
 // The folder the store uses: PXCTX_DIR when set, else the store's default.
 std::string store_dir();
 
@@ -30,16 +39,16 @@ public:
     // The complete lines between two sizes. A journal that shrank in between was emptied: it is read from
     // its start. from is moved past the last complete line read.
     std::vector<Event> read(std::uint64_t &from, std::uint64_t to) const;
-    // Prints posts as they arrive: from the start (or only new ones), until count posts (0: no limit) or
-    // timeout_ms (negative: none). Returns false when the timeout ended it before count posts.
-    bool watch(bool from_start, std::size_t count, long timeout_ms, bool json) const;
+    // Prints the posts that match as they arrive. Returns false when the timeout ended it before count posts.
+    bool watch(const WatchOptions &options) const;
 
 private:
     std::string path;
     bool told = false;
 };
 
-Value event_value(const Event &e);
+// {"name", "value"}, led by "time" when one is given.
+Value event_value(const Event &e, const std::string *time = nullptr);
 // "name" or "name=value", escaped to one line.
 std::string event_line(const Event &e);
 

@@ -1,5 +1,5 @@
 // axctl: calls any exported Ax_ function by name from the shell, shows the events a change posts, follows
-// the event journal, dumps the store and runs scripts of calls in one process.
+// the event journal, reads and repairs the raw store and runs scripts of calls in one process.
 #include <fnmatch.h>
 
 #include <algorithm>
@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "args.hpp"
 #include "axmor/version.h"
 #include "journal.hpp"
-#include "pxctx.h"
+#include "raw_store.hpp"
 #include "session.hpp"
 #include "table.hpp"
 #include "words.hpp"
@@ -27,15 +29,19 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: axctl [options] <function> [arguments...]\n"
-    "       axctl [options] list [pattern]\n"
-    "       axctl [options] help <function>\n"
+    "       axctl [options] call <function> ['{\"argument\": value, ...}']\n"
+    "       axctl [options] list [-v] [pattern]\n"
+    "       axctl [options] help <function or command>\n"
     "       axctl [options] events\n"
-    "       axctl [options] watch [--from-start] [--count N] [--timeout SECONDS]\n"
-    "       axctl [options] dump\n"
+    "       axctl [options] watch [--from-start] [--time] [--count N] [--timeout SECONDS] [pattern...]\n"
+    "       axctl [options] dump [pattern] | get KEY | set KEY VALUE | unset KEY\n"
+    "       axctl [options] export [-o FILE] [pattern] | import FILE\n"
     "       axctl [options] batch [--locked] [--keep-going] < calls\n"
     "\n"
     "A function is named with or without its Ax_ prefix; 'axctl help <function>' shows its arguments.\n"
-    "Records are given as field=value words, arrays as the remaining words (or up to a word --).\n"
+    "Records are given as field=value words, arrays as the remaining words (or up to a word --); with\n"
+    "call, as one JSON object naming each argument after its parameter.\n"
+    "dump, get, set, unset, export and import work on the raw store: they post no event and check nothing.\n"
     "\n"
     "options:\n"
     "  --store DIR    the store folder (default: $PXCTX_DIR, else the store's own default)\n"
@@ -46,9 +52,54 @@ constexpr char kUsage[] =
     "  --locked       take the store's write lock before calling\n"
     "  --keep-going   batch: run every line, also after a failing one\n"
     "  --version      print the library version this axctl was built with\n"
+    "  -h, --help     print this help\n"
     "\n"
     "Exit status: the function's status code (0 is AX_OK); 64 for a usage error, when nothing is called;\n"
     "69 when the store cannot be opened.\n";
+
+// What 'axctl help <command>' says of each command.
+struct CommandHelp {
+    const char *name;
+    const char *text;
+};
+
+constexpr CommandHelp kCommandHelp[] = {
+    {"call", "call <function> ['{\"argument\": value, ...}']\n"
+             "  Calls the function with its arguments named after its parameters in one JSON object: texts as\n"
+             "  strings, numbers as numbers, booleans as true/false, named values as their word or number,\n"
+             "  records as objects, arrays as arrays. A missing, unknown or mistyped argument calls nothing\n"
+             "  (exit 64). With --json, out values are named after their parameters, a text buffer buf after\n"
+             "  the function (GetWiFiSSID: wifi_ssid), record fields after their fields.\n"},
+    {"list", "list [-v] [pattern]\n"
+             "  The functions by subsystem and family, each with the first sentence of its reference; -v: their\n"
+             "  C prototypes. A pattern (glob, or a part of the name, any case) selects functions by name or\n"
+             "  family.\n"},
+    {"help", "help <function or command>\n  A function's prototype, reference, usage and records; or a command's help.\n"},
+    {"events", "events\n  The event journal of the store so far.\n"},
+    {"watch", "watch [--from-start] [--time] [--count N] [--timeout SECONDS] [pattern...]\n"
+              "  The posts from now on (--from-start: the journal so far first) whose event name matches one of\n"
+              "  the glob patterns (all without one), until N posts or the timeout. --time leads each with the\n"
+              "  local time it was read to the millisecond (the journal keeps none).\n"},
+    {"dump", "dump [pattern]\n"
+             "  Every setting of the raw store (the glob pattern selects keys) in the export format.\n"
+             "  Posts no event.\n"},
+    {"get", "get KEY\n  The stored text of KEY, escaped to one line; exit 1 when it is not set. Posts no event.\n"},
+    {"set", "set KEY VALUE\n"
+            "  Stores VALUE under KEY in the raw store, unchecked. Posts no event: the services that read the\n"
+            "  setting do not learn of it.\n"},
+    {"unset", "unset KEY\n  Removes KEY from the raw store. Posts no event.\n"},
+    {"export", "export [-o FILE] [pattern]\n"
+               "  The settings (secrets included) as key=value lines that import reads back: a backslash,\n"
+               "  control bytes and bytes that are not UTF-8 are written \\\\ \\n \\r \\t \\xNN, a '#' that starts a\n"
+               "  key \\x23. -o writes FILE anew, readable by its owner alone (0600), replacing a link at the\n"
+               "  path rather than writing through it. Posts no event.\n"},
+    {"import", "import FILE\n"
+               "  Stores every setting of an export file (- for standard input) under the store's write lock; a\n"
+               "  malformed line stores nothing (exit 65). Settings the file does not name stay. Posts no event.\n"},
+    {"batch", "batch [--locked] [--keep-going] < calls\n"
+              "  One call per line from standard input, with a shell's quoting; every line is converted before\n"
+              "  the first call. A line may also be call <function> '{json}'.\n"},
+};
 
 constexpr std::size_t kMaxTextSize = std::size_t{1} << 26;
 constexpr std::size_t kMaxCapacity = std::size_t{1} << 20;
@@ -129,6 +180,8 @@ void describe_record(const Record &r, std::string &out, std::vector<const Record
 Value function_value(const Function &f) {
     Value v = Value::object();
     v.add("name", Value::text(f.name));
+    v.add("group", Value::text(f.group));
+    v.add("summary", Value::text(f.summary));
     v.add("prototype", Value::text(prototype(f)));
     v.add("usage", Value::text("axctl " + usage_of(f)));
     v.add("help", Value::text(f.help));
@@ -145,7 +198,7 @@ Value function_value(const Function &f) {
 bool matches(const std::string &pattern, const char *name) {
     if (pattern.find_first_of("*?[") != std::string::npos)
         return fnmatch(pattern.c_str(), name, FNM_CASEFOLD) == 0 ||
-               fnmatch(pattern.c_str(), name + 3, FNM_CASEFOLD) == 0;  // also without "Ax_"
+               (std::strncmp(name, "Ax_", 3) == 0 && fnmatch(pattern.c_str(), name + 3, FNM_CASEFOLD) == 0);
     std::string lower_name(name), lower_pattern(pattern);
     for (char &c : lower_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char &c : lower_pattern) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -153,25 +206,50 @@ bool matches(const std::string &pattern, const char *name) {
 }
 
 int command_list(const std::vector<std::string> &words, const Options &o) {
-    if (words.size() > 1) return usage_error("list takes at most one pattern");
-    Value list = Value::array();
-    std::string text;
-    for (const Function &f : functions()) {
-        if (!words.empty() && !matches(words[0], f.name)) continue;
-        if (o.json)
-            list.push(function_value(f));
+    bool verbose = false;
+    std::vector<std::string> patterns;
+    for (const std::string &w : words) {
+        if (w == "-v")
+            verbose = true;
         else
-            text += prototype(f) + "\n";
+            patterns.push_back(w);
     }
-    if (o.json) text = json_line("functions", std::move(list));
+    if (patterns.size() > 1) return usage_error("list takes -v and at most one pattern");
+    // In the order of the headers, which keeps each family together in interface order.
+    std::vector<const Function *> shown;
+    for (const Function &f : functions())
+        if (patterns.empty() || matches(patterns[0], f.name) || matches(patterns[0], f.group)) shown.push_back(&f);
+    std::sort(shown.begin(), shown.end(), [](const Function *a, const Function *b) { return a->position < b->position; });
+    if (o.json) {
+        Value list = Value::array();
+        for (const Function *f : shown) list.push(function_value(*f));
+        print_out(json_line("functions", std::move(list)));
+        return 0;
+    }
+    std::size_t width = 0;
+    for (const Function *f : shown) width = std::max(width, std::strlen(f->name));
+    std::string text;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const Function &f = *shown[k];
+        if (k == 0 || std::strcmp(shown[k - 1]->group, f.group) != 0) text += std::string(k ? "\n" : "") + f.group + "\n";
+        if (verbose)
+            text += "  int " + prototype(f) + ";\n";
+        else
+            text += "  " + std::string(f.name) + std::string(width + 2 - std::strlen(f.name), ' ') + f.summary + "\n";
+    }
     print_out(text);
     return 0;
 }
 
 int command_help(const std::vector<std::string> &words, const Options &o) {
-    if (words.size() != 1) return usage_error("help takes one function name");
+    if (words.size() != 1) return usage_error("help takes one function or command name");
+    for (const CommandHelp &c : kCommandHelp) {
+        if (words[0] != c.name) continue;
+        print_out(std::string("usage: axctl [options] ") + c.text);
+        return 0;
+    }
     const Function *f = find_function(words[0]);
-    if (!f) return usage_error("unknown function '" + words[0] + "' (try: axctl list)");
+    if (!f) return usage_error("unknown function or command '" + words[0] + "' (try: axctl list)");
     if (o.json) {
         print_out(function_value(*f).json() + "\n");
         return 0;
@@ -220,66 +298,56 @@ int command_events(const std::vector<std::string> &words, const Options &o) {
 }
 
 int command_watch(const std::vector<std::string> &words, const Options &o) {
-    bool from_start = false;
-    std::size_t count = 0;
-    long timeout_ms = -1;
+    WatchOptions w;
+    w.json = o.json;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "--from-start") {
-            from_start = true;
-            continue;
+            w.from_start = true;
+        } else if (words[i] == "--time") {
+            w.time = true;
+        } else if (words[i] == "--count" || words[i] == "--timeout") {
+            const bool is_count = words[i] == "--count";
+            if (i + 1 >= words.size()) return usage_error("watch: " + words[i] + " needs a number");
+            const auto n = parse_size(words[++i], is_count ? ~std::size_t{0} : 86400u * 365);
+            if (!n) return usage_error("watch: " + words[i - 1] + ": '" + words[i] + "' is not a number");
+            if (is_count)
+                w.count = *n;
+            else
+                w.timeout_ms = static_cast<long>(*n) * 1000;
+        } else if (words[i].rfind("--", 0) == 0) {
+            return usage_error("watch takes --from-start, --time, --count N, --timeout SECONDS and patterns, not '" +
+                               words[i] + "'");
+        } else {
+            w.patterns.push_back(words[i]);
         }
-        const bool is_count = words[i] == "--count";
-        if ((!is_count && words[i] != "--timeout") || i + 1 >= words.size())
-            return usage_error("watch takes --from-start, --count N and --timeout SECONDS");
-        const auto n = parse_size(words[++i], is_count ? ~std::size_t{0} : 86400u * 365);
-        if (!n) return usage_error(words[i - 1] + ": '" + words[i] + "' is not a number");
-        if (is_count)
-            count = *n;
-        else
-            timeout_ms = static_cast<long>(*n) * 1000;
     }
-    if (Journal().watch(from_start, count, timeout_ms, o.json)) return 0;
-    std::fprintf(stderr, "axctl: watch: the time ran out before %zu events\n", count);
+    if (Journal().watch(w)) return 0;
+    say("watch: the time ran out before " + std::to_string(w.count) + " events");
     return 1;
 }
 
-int command_dump(const std::vector<std::string> &words, const Options &o) {
-    if (!words.empty()) return usage_error("dump takes no arguments");
-    Session session(o);
-    if (const int status = session.open()) return status;
-    // The store says only that the settings did not fit: grow the buffer until they do.
-    std::vector<char> buf(std::size_t{1} << 14);
-    std::size_t used = 0;
-    for (;;) {
-        used = buf.size();
-        if (PXCTX_GetAll(session.context(), buf.data(), &used)) break;
-        if (buf.size() >= kMaxTextSize) {
-            std::fprintf(stderr, "axctl: dump: the store could not be read\n");
-            return 2;
+// call NAME '{json}': the arguments named in one JSON object; none at all is an empty object.
+std::string prepare_named(Args &args, const std::vector<std::string> &rest, const CallOptions &call) {
+    if (rest.size() > 1) return "call takes the arguments as one JSON object, {\"name\": value, ...}";
+    nlohmann::json given = nlohmann::json::object();
+    if (!rest.empty()) {
+        try {
+            given = nlohmann::json::parse(rest[0]);
+        } catch (const nlohmann::json::parse_error &e) {
+            // "[json.exception.parse_error.101] parse error at line 1, column 9: ...": the part after the tag
+            const std::string what = e.what();
+            return "the arguments are no JSON: " + what.substr(what.find(']') + 2);
         }
-        buf.assign(buf.size() * 2, '\0');
     }
-    Value settings = Value::object();
-    std::string text;
-    for (std::size_t at = 0; at < used && at < buf.size();) {
-        const std::string entry(buf.data() + at);
-        at += entry.size() + 1;
-        const std::size_t eq = entry.find('=');
-        const std::string key = entry.substr(0, eq), value = eq == std::string::npos ? "" : entry.substr(eq + 1);
-        if (o.json)
-            settings.add(key, Value::text(value));
-        else
-            text += escape_line_text(key) + "=" + escape_line_text(value) + "\n";
-    }
-    if (o.json) text = json_line("settings", std::move(settings));
-    print_out(text);
-    return 0;
+    return args.prepare_named(given, call);
 }
 
 // Converts the words of one call (call options, function, arguments). Returns the error, or an empty text.
 std::string prepare_call(const std::vector<std::string> &words, std::size_t at, CallOptions call,
                          std::optional<Args> &args, bool in_batch) {
     if (std::string error = parse_call_options(words, at, call); !error.empty()) return error;
+    const bool named = at < words.size() && words[at] == "call";
+    if (named) ++at;
     if (at >= words.size()) return "no function named";
     const Function *f = find_function(words[at]);
     if (!f) return "unknown function '" + words[at] + "' (try: axctl list)";
@@ -292,7 +360,7 @@ std::string prepare_call(const std::vector<std::string> &words, std::size_t at, 
     }
     args.emplace(*f);
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
-    std::string error = args->prepare(rest, call);
+    std::string error = named ? prepare_named(*args, rest, call) : args->prepare(rest, call);
     if (!error.empty()) error = std::string(f->name) + ": " + error;
     return error;
 }
@@ -374,7 +442,7 @@ int command_batch(const std::vector<std::string> &words, Options o) {
             failed_line = entry.number;
         }
         if (!o.keep_going) {
-            std::fprintf(stderr, "axctl: batch stopped at line %zu\n", entry.number);
+            say("batch stopped at line " + std::to_string(entry.number));
             break;
         }
     }
@@ -393,7 +461,7 @@ int run(const std::vector<std::string> &argv) {
     Options o;
     std::size_t at = 0;
     std::string store;
-    while (at < argv.size() && argv[at].rfind("--", 0) == 0) {
+    while (at < argv.size() && (argv[at].rfind("--", 0) == 0 || argv[at] == "-h")) {
         const std::string &w = argv[at];
         if (w == "--size" || w == "--count") {
             if (std::string error = parse_call_options(argv, at, o.call); !error.empty()) return usage_error(error);
@@ -401,7 +469,7 @@ int run(const std::vector<std::string> &argv) {
         }
         ++at;
         if (w == "--") break;
-        if (w == "--help") {
+        if (w == "--help" || w == "-h") {
             print_out(kUsage);
             return 0;
         }
@@ -433,6 +501,11 @@ int run(const std::vector<std::string> &argv) {
     if (command == "events") return command_events(rest, o);
     if (command == "watch") return command_watch(rest, o);
     if (command == "dump") return command_dump(rest, o);
+    if (command == "get") return command_get(rest, o);
+    if (command == "set") return command_set(rest, o);
+    if (command == "unset") return command_unset(rest, o);
+    if (command == "export") return command_export(rest, o);
+    if (command == "import") return command_import(rest, o);
     if (command == "batch") return command_batch(rest, o);
     return command_call(std::vector<std::string>(argv.begin() + static_cast<std::ptrdiff_t>(at), argv.end()), o);
 }

@@ -19,8 +19,13 @@ bool has_param(const Function &f, ParamKind kind) {
 
 void print_out(const std::string &text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+void say(const std::string &message) {
+    const std::string line = "axctl: " + escape_message_text(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int usage_error(const std::string &message) {
-    std::fprintf(stderr, "axctl: %s\n", message.c_str());
+    say(message);
     return kExitUsage;
 }
 
@@ -32,14 +37,15 @@ int Session::open() {
     if (ctx) return 0;
     if (!Ax_Init(&ctx)) {
         ctx = nullptr;
-        std::fprintf(stderr, "axctl: cannot open the settings store in %s\n", store_dir().c_str());
+        say("cannot open the settings store in " + store_dir());
         return kExitUnavailable;
     }
     if (!options.locked) return 0;
     const int status = Ax_WriteLock(ctx);
     if (status != AX_OK) {
         const char *name = status_name(status);
-        std::fprintf(stderr, "axctl: cannot take the store's write lock: %s (%d)\n", name ? name : "status", status);
+        say(std::string("cannot take the store's write lock: ") + (name ? name : "status") + " (" +
+            std::to_string(status) + ")");
     }
     return status;
 }
@@ -104,12 +110,13 @@ std::string CallResult::lines(bool quiet) const {
 void CallResult::report_failure(const std::string &where) const {
     if (status == 0) return;
     const char *name = status_name(result);
+    const std::string what = where + function->name + ": ";
     if (function->flags & kStoreResult)
-        std::fprintf(stderr, "axctl: %s%s: the store reported failure\n", where.c_str(), function->name);
+        say(what + "the store reported failure");
     else if (!name)
-        std::fprintf(stderr, "axctl: %s%s: status %d\n", where.c_str(), function->name, result);
+        say(what + "status " + std::to_string(result));
     else
-        std::fprintf(stderr, "axctl: %s%s: %s (%d)\n", where.c_str(), function->name, name, result);
+        say(what + name + " (" + std::to_string(result) + ")");
 }
 
 }  // namespace axctl

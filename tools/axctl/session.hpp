@@ -61,6 +61,9 @@ private:
 };
 
 void print_out(const std::string &text);
+// "axctl: message" on standard error, its control bytes escaped: messages quote the caller's input, which
+// must neither drive the terminal nor be cut at a NUL byte.
+void say(const std::string &message);
 int usage_error(const std::string &message);
 
 }  // namespace axctl

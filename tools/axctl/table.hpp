@@ -112,7 +112,10 @@ inline constexpr unsigned kPosts = 4;
 
 struct Function {
     const char *name;
-    const char *help;
+    const char *help;     // the reference comment
+    const char *summary;  // its first sentence
+    const char *group;    // "subsystem/family" of the header that declares it, "core" for the core's
+    unsigned position;    // in the order of the headers, which is the interface order
     const Param *param_list;
     std::size_t param_count;
     unsigned flags;

@@ -41,6 +41,14 @@ Value Value::text(std::string s) {
     return v;
 }
 
+Value Value::named(std::string word, Value number) {
+    Value v;
+    v.kind = Type::Named;
+    v.string_value = std::move(word);
+    v.array_items.push_back(std::move(number));
+    return v;
+}
+
 Value Value::array() {
     Value v;
     v.kind = Type::Array;
@@ -77,7 +85,28 @@ std::string number_text(double d) {
     return std::string(buf, result.ptr);
 }
 
-// Length of the well-formed UTF-8 sequence at text[at], or 0.
+
+// A byte that is not part of a well-formed UTF-8 sequence becomes the code point of the same number.
+std::string utf8_text(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const std::size_t len = c < 0x80 ? 1 : utf8_length(text, at);
+        if (len == 0) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+            ++at;
+        } else {
+            out.append(text, at, len);
+            at += len;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::size_t utf8_length(const std::string &text, std::size_t at) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(at);
@@ -92,87 +121,20 @@ std::size_t utf8_length(const std::string &text, std::size_t at) {
     return len;
 }
 
-// JSON strings must be UTF-8: a byte that is not part of a valid sequence is given as the code point of the
-// same number, so that no setting makes the output unparsable.
-void append_json_string(std::string &out, const std::string &text) {
-    out += '"';
-    for (std::size_t at = 0; at < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += hex_byte(c, "\\u00");
-        } else if (c >= 0x80) {
-            const std::size_t len = utf8_length(text, at);
-            if (len == 0) {
-                out += hex_byte(c, "\\u00");
-            } else {
-                out.append(text, at, len);
-                at += len;
-                continue;
-            }
-        } else {
-            out += static_cast<char>(c);
-        }
-        ++at;
-    }
-    out += '"';
-}
+namespace {
 
-void append_json(std::string &out, const Value &v);
-
-void append_json_members(std::string &out, const Value &v) {
-    out += '{';
-    bool first = true;
-    for (const auto &[key, member] : v.members()) {
-        if (!first) out += ',';
-        first = false;
-        append_json_string(out, key);
-        out += ':';
-        append_json(out, member);
-    }
-    out += '}';
-}
-
-void append_json(std::string &out, const Value &v) {
-    switch (v.type()) {
-    case Value::Type::Array: {
-        out += '[';
-        bool first = true;
-        for (const Value &item : v.items()) {
-            if (!first) out += ',';
-            first = false;
-            append_json(out, item);
-        }
-        out += ']';
-        break;
-    }
-    case Value::Type::Object:
-        append_json_members(out, v);
-        break;
-    case Value::Type::Text:
-        append_json_string(out, v.str());
-        break;
-    default:
-        out += v.scalar_text();
-    }
-}
-
-}  // namespace
-
-std::string escape_line_text(const std::string &text) {
+std::string escape_text(const std::string &text, bool backslash) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '\\')
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const std::size_t len = c >= 0x80 ? utf8_length(text, at) : 0;
+        if (len) {
+            out.append(text, at, len);
+            at += len;
+            continue;
+        }
+        if (c == '\\' && backslash)
             out += "\\\\";
         else if (c == '\n')
             out += "\\n";
@@ -180,13 +142,20 @@ std::string escape_line_text(const std::string &text) {
             out += "\\t";
         else if (c == '\r')
             out += "\\r";
-        else if (c < 0x20 || c == 0x7F)
+        else if (c < 0x20 || c >= 0x7F)
             out += hex_byte(c, "\\x");
         else
-            out += ch;
+            out += static_cast<char>(c);
+        ++at;
     }
     return out;
 }
+
+}  // namespace
+
+std::string escape_line_text(const std::string &text) { return escape_text(text, true); }
+
+std::string escape_message_text(const std::string &text) { return escape_text(text, false); }
 
 std::string Value::scalar_text() const {
     switch (kind) {
@@ -202,6 +171,7 @@ std::string Value::scalar_text() const {
         // JSON has no infinities or NaN; null keeps the object parsable
         return std::isfinite(double_value) ? number_text(double_value) : "null";
     case Type::Text:
+    case Type::Named:
         return escape_line_text(string_value);
     default:
         return {};
@@ -213,10 +183,39 @@ std::string Value::line_text() const {
     return scalar_text();
 }
 
+nlohmann::ordered_json Value::to_json() const {
+    switch (kind) {
+    case Type::Null:
+        return nullptr;
+    case Type::Bool:
+        return bool_value;
+    case Type::Int:
+        return int_value;
+    case Type::UInt:
+        return uint_value;
+    case Type::Double:
+        // JSON has no infinities or NaN; null keeps the object parsable
+        return std::isfinite(double_value) ? nlohmann::ordered_json(double_value) : nlohmann::ordered_json();
+    case Type::Text:
+        return utf8_text(string_value);
+    case Type::Named:
+        return {{"word", utf8_text(string_value)}, {"number", array_items[0].to_json()}};
+    case Type::Array: {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Value &item : array_items) list.push_back(item.to_json());
+        return list;
+    }
+    case Type::Object: {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto &[key, member] : object_members) object[utf8_text(key)] = member.to_json();
+        return object;
+    }
+    }
+    return nullptr;
+}
+
 std::string Value::json() const {
-    std::string out;
-    append_json(out, *this);
-    return out;
+    return to_json().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void Value::flatten(std::string &out, const std::string &path) const {

@@ -1,6 +1,8 @@
 // What axctl prints, built once and rendered either as JSON or as "path=value" lines.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +11,8 @@ namespace axctl {
 
 class Value {
 public:
-    enum class Type { Null, Bool, Int, UInt, Double, Text, Array, Object };
+    // Named: a number of an enumeration that has a word for it; lines show the word, JSON both.
+    enum class Type { Null, Bool, Int, UInt, Double, Text, Named, Array, Object };
 
     Value() = default;
     static Value boolean(bool b);
@@ -17,6 +20,7 @@ public:
     static Value unsigned_integer(unsigned long long u);
     static Value real(double d);
     static Value text(std::string s);
+    static Value named(std::string word, Value number);
     static Value array();
     static Value object();
 
@@ -28,6 +32,9 @@ public:
     const std::vector<Value> &items() const { return array_items; }
     const std::string &str() const { return string_value; }
 
+    // Texts that are not UTF-8 keep each stray byte as the code point of the same number, so that no
+    // setting makes the output unparsable or loses a byte.
+    nlohmann::ordered_json to_json() const;
     std::string json() const;
     // One "path=value" line per scalar below this value: members as path.key, elements as path[i].
     void flatten(std::string &out, const std::string &path) const;
@@ -42,12 +49,18 @@ private:
     long long int_value = 0;
     unsigned long long uint_value = 0;
     double double_value = 0;
-    std::string string_value;
-    std::vector<Value> array_items;
+    std::string string_value;     // a text, or the word of a Named value
+    std::vector<Value> array_items;  // the elements, or the number of a Named value
     std::vector<std::pair<std::string, Value>> object_members;
 };
 
-// Backslash, control characters and DEL written as C escapes (\\ \n \t \r \xNN); other bytes unchanged.
+// Length of the well-formed UTF-8 sequence that starts at text[at], or 0.
+std::size_t utf8_length(const std::string &text, std::size_t at);
+
+// Backslash, control characters, DEL and bytes that are not well-formed UTF-8 written as C escapes
+// (\\ \n \t \r \xNN); UTF-8 text unchanged.
 std::string escape_line_text(const std::string &text);
+// The same with backslashes kept, for messages that people read.
+std::string escape_message_text(const std::string &text);
 
 }  // namespace axctl
