@@ -76,7 +76,7 @@ struct Accessor {
     Writer write;           // empty: read only
     std::string stored;     // what write stores; of a read-only accessor, what is put there
     Events posted;          // what write posts when it changes the store (an event's writer: every time)
-    Reader read;
+    Reader read;            // empty: write only
     std::string read_back;  // what read gives for `stored`
     std::optional<Sample> other = {};  // a second stored text and what read gives for it
     std::string untouched = {};        // what read leaves where it must not write its out value
@@ -410,6 +410,25 @@ private:
             put(key, value);
     }
 
+    // The reader gives the stored value back, cut to a short buffer, and reports a failing store read.
+    void check_read(const Accessor &a, uint32_t index, const std::string &key) {
+        std::string value;
+        EXPECT_EQ(a.read(ctx, index, value), AX_OK);
+        EXPECT_EQ(value, a.read_back);
+        if (a.text && a.read_back.size() > 1) {
+            std::string cut(a.read_back.size(), '#');
+            EXPECT_EQ(a.text(ctx, index, cut.data(), cut.size()), AX_OK);
+            EXPECT_STREQ(cut.c_str(), a.read_back.substr(0, a.read_back.size() - 1).c_str());
+            EXPECT_EQ(a.text(ctx, index, nullptr, 16), AX_ERR_NULL_ARG);
+        }
+
+        const bool from_event = a.source == Source::event;
+        fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
+        const int read_failure = a.read_failure != 0 ? a.read_failure : from_event ? AX_ERR_EVENT_READ : AX_ERR_READ;
+        EXPECT_EQ(a.read(ctx, index, value), read_failure);
+        PXCTX_TestClearFailures();
+    }
+
     // A writer stores its key and posts only on change, a read-only row finds its value stored; the reader
     // gives the value back; a failing store read or write is reported and posts nothing. A writer of an event
     // posts it, with its value, on every write: its watcher sees each one, changed or not.
@@ -419,7 +438,7 @@ private:
         const bool live = a.live.count(index) != 0;
         const bool from_event = a.source == Source::event;
         std::string value;
-        if (a.other && !live) {
+        if (a.other && a.read && !live) {
             store(a, key, a.other->stored);
             EXPECT_EQ(a.read(ctx, index, value), AX_OK);
             EXPECT_EQ(value, a.other->value);
@@ -437,19 +456,7 @@ private:
             store(a, key, a.stored);
         }
         if (live) return;
-        EXPECT_EQ(a.read(ctx, index, value), AX_OK);
-        EXPECT_EQ(value, a.read_back);
-        if (a.text && a.read_back.size() > 1) {
-            std::string cut(a.read_back.size(), '#');
-            EXPECT_EQ(a.text(ctx, index, cut.data(), cut.size()), AX_OK);
-            EXPECT_STREQ(cut.c_str(), a.read_back.substr(0, a.read_back.size() - 1).c_str());
-            EXPECT_EQ(a.text(ctx, index, nullptr, 16), AX_ERR_NULL_ARG);
-        }
-
-        fail(from_event ? PXCTX_OP_GET_EVENT : PXCTX_OP_GET, key.c_str());
-        const int read_failure = a.read_failure != 0 ? a.read_failure : from_event ? AX_ERR_EVENT_READ : AX_ERR_READ;
-        EXPECT_EQ(a.read(ctx, index, value), read_failure);
-        PXCTX_TestClearFailures();
+        if (a.read) check_read(a, index, key);
         if (a.write) {
             fail(from_event ? PXCTX_OP_SET_EVENT : PXCTX_OP_SET, key.c_str());
             clear_events();
