@@ -5,6 +5,7 @@
 #include "axmor/core.h"
 #include "axmor/wan/connection.h"
 #include "axmor/wan/bridge_mode.h"
+#include "axmor/wan/management.h"
 #include "axmor/wan/routing.h"
 #include "axmor/wan/status.h"
 
