@@ -284,10 +284,10 @@ int Ax_SetManagementWanEnabled(PXCTX *ctx, int enabled) noexcept {
     char number[16];
     std::snprintf(number, sizeof number, "%d", enabled);
     bool switch_changed = false;
-    if (int status = ax::set_setting(ctx, "wan_2::enabled", number, nullptr, &switch_changed)) return status;
-    // One restart applies both; as for any setter, the post's outcome is not the result.
+    const int status = ax::set_setting(ctx, "wan_2::enabled", number, nullptr, &switch_changed);
+    // One restart applies whatever changed; as for any setter, the post's outcome is not the result.
     if (protocol_changed || switch_changed) (void)ax::set_sysevent(ctx, "wan-restart", nullptr);
-    return AX_OK;
+    return status;
 }
 
 int Ax_SetManagementWanIfname(PXCTX *ctx, const char *ifname) noexcept {
