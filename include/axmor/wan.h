@@ -6,6 +6,7 @@
 #include "axmor/wan/connection.h"
 #include "axmor/wan/bridge_mode.h"
 #include "axmor/wan/ipv6.h"
+#include "axmor/wan/management.h"
 #include "axmor/wan/routing.h"
 #include "axmor/wan/status.h"
 #include "axmor/wan/tr069.h"
