@@ -267,7 +267,8 @@ TEST_F(QoS, SpeedsAreStoredWithSixDecimalsAndOnlyWhenTheyReadBack) {
         {0.0000001, "0.000000"},
         {1e24, "999999999999999983222784.000000"},  // just below 1e24: still fits the buffer it is read with
         {1e25, nullptr},
-        {-1.0, nullptr},
+        {-1.5, "-1.500000"},
+        {-1e24, nullptr},  // its sign leaves no room for the last decimal
         {std::numeric_limits<double>::infinity(), nullptr},
         {std::numeric_limits<double>::quiet_NaN(), nullptr},
         {std::numeric_limits<double>::max(), nullptr},
