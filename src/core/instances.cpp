@@ -113,7 +113,10 @@ void rewrite_list_keys(PXCTX *ctx, const InstanceList &list, int64_t count) noex
 
 // The namespace a setter writes record n under.
 int namespace_for_write(PXCTX *ctx, const InstanceList &list, uint32_t n, InstanceName &ns) noexcept {
-    return is_fixed(list) ? find_instance(ctx, list, n, ns) : ensure_instance_namespace(ctx, list, n, ns);
+    if (is_fixed(list)) return find_instance(ctx, list, n, ns);
+    const int status = ensure_instance_namespace(ctx, list, n, ns);
+    // After a refused list key ns still holds the namespace the record is written under.
+    return status == AX_ERR_WRITE && list.write_despite_unstored_list_key ? AX_OK : status;
 }
 
 // The lookup of reads and clears: some lists read the list key of any record, counted or not.

@@ -69,6 +69,7 @@ struct InstanceList {
     Shrink shrink = Shrink::standard;
     bool list_key_first = false;             // a record's list key goes before its fields, not after
     bool ensure_ignores_failed_read = false;  // a list key that cannot be read is created like an empty one
+    bool write_despite_unstored_list_key = false;  // setters write the field even when its new list key is refused
     std::span<const char *const> quiet_fields = {};  // fields (or item names) whose setters post nothing
     bool reads_any_index = false;  // getters and clear_instance read a record above the count too (not 0)
 };
@@ -129,8 +130,8 @@ int get_instance_bool(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldNam
 int get_instance_enum(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, const EnumEntry *table,
                       int32_t *out) noexcept;
 
-// Field setters: ensure_instance_namespace (fixed lists check the count instead), then the field with the
-// list's event, or none for a quiet field. "%d", "1"/"0", or the table's word; 6 for a null text and 11 for
+// Field setters: ensure_instance_namespace (fixed lists check the count instead; a refused list key stops
+// the write unless the list says otherwise), then the field with the list's event, or none for a quiet field. "%d", "1"/"0", or the table's word; 6 for a null text and 11 for
 // a value outside the table, both before anything is written.
 int set_instance_text(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, const char *value) noexcept;
 int set_instance_int(PXCTX *ctx, const InstanceList &list, uint32_t n, FieldName field, int32_t value) noexcept;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -85,10 +86,13 @@ int set_setting_uint(PXCTX *ctx, const char *key, uint32_t value, const char *ev
     return ax::set_setting(ctx, key, text, event);
 }
 
+// Reads back what set_setting_uint stores, and a negative text as its 32-bit pattern ("-1" is 4294967295);
+// a number beyond either range saturates.
 int get_setting_uint(PXCTX *ctx, const char *key, uint32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = ax::get_setting_int(ctx, key, &value)) return status;
+    char text[32];
+    if (int status = ax::get_setting(ctx, key, text, sizeof text)) return status;
+    const long long value = std::clamp<long long>(std::strtoll(text, nullptr, 10), INT32_MIN, UINT32_MAX);
     *out = static_cast<uint32_t>(value);
     return AX_OK;
 }

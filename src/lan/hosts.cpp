@@ -166,6 +166,7 @@ DhcpOption parse_dhcp_option(std::string_view stored) noexcept {
 namespace {
 
 constexpr uint32_t kMaxDhcpOptions = 200;
+constexpr std::size_t kUserClassMax = 127;
 constexpr std::size_t kMaxWirelessInterfaces = 32;  // words of a 64-byte list
 constexpr const char *kUnknown = "unknown";
 constexpr const char *kNoName = "*";
@@ -495,11 +496,13 @@ int Ax_GetLANHosts(PXCTX *ctx, uint32_t *count, LANHost **hosts) noexcept {
     if (have_devices) describe_devices(list, devices);
     DhcpClasses classes;
     read_dhcp_classes(ctx, classes);
+    // The user class is handed on one character short of its field.
+    const std::string_view user_class = std::string_view(classes.user).substr(0, kUserClassMax);
     for (LANHost &host : list) {
         const bool guest = settings.guest_enabled == 1 && on_guest_subnet(host.ip_address);
         set_text(host.interface_name, guest ? settings.guest_ifname : settings.lan_ifname);
         set_text(host.vendor_class_id, classes.vendor);
-        set_text(host.user_class_id, classes.user);
+        set_text(host.user_class_id, user_class);
     }
     *count = static_cast<uint32_t>(list.size());
     *hosts = list.release();

@@ -133,9 +133,10 @@ int Ax_SetParentalControlPolicyEnabled(PXCTX *ctx, uint32_t policy, uint32_t ena
     return ax::set_instance_text(ctx, kParentalControlPolicies, policy, "status", enabled ? "Enabled" : "Disabled");
 }
 
+// A weekday outside the day table names no field, so there is nothing to read.
 int Ax_GetParentalControlTimeBlocks(PXCTX *ctx, uint32_t policy, int weekday, char *buf, size_t size) noexcept {
     char field[ax::lan::kDayFieldSize];
-    if (!ax::lan::time_block_field(weekday, field)) return AX_ERR_INVALID;
+    if (!ax::lan::time_block_field(weekday, field)) return AX_ERR_READ;
     return ax::get_instance_text(ctx, kParentalControlPolicies, policy, field, buf, size);
 }
 

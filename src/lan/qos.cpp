@@ -74,8 +74,9 @@ int set_switch(PXCTX *ctx, const char *key, uint32_t value, const char *event) n
     return ax::set_setting_int(ctx, key, static_cast<int32_t>(value), event);
 }
 
+// A decimal fraction, any sign: "nan" and "inf" are none.
 int set_speed(PXCTX *ctx, const char *key, double speed) noexcept {
-    if (!std::isfinite(speed) || speed < 0.0) return AX_ERR_INVALID;
+    if (!std::isfinite(speed)) return AX_ERR_INVALID;
     char text[kSpeedTextSize] = "0";
     if (speed != 0.0) {
         const int len = std::snprintf(text, sizeof text, "%f", speed);

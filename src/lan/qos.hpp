@@ -1,5 +1,6 @@
 // The QoS lists: prioritized devices and user-defined applications with their port ranges. Their records are
-// read at any number, not only up to the count: clients fill a record in before they count it.
+// read at any number, not only up to the count: clients fill a record in before they count it. Finding or
+// making a record's namespace never fails a setter: a list key the store refuses still leaves the field written.
 #pragma once
 
 #include "core/instances.hpp"
@@ -18,6 +19,7 @@ inline constexpr InstanceList kQoSDevices{
     .shrink = Shrink::built,
     .list_key_first = true,
     .ensure_ignores_failed_read = true,
+    .write_despite_unstored_list_key = true,
     .reads_any_index = true,
 };
 
@@ -37,6 +39,7 @@ inline constexpr InstanceList kQoSApplications{
     .removal = kQoSApplicationFields,
     .shrink = Shrink::built,
     .ensure_ignores_failed_read = true,
+    .write_despite_unstored_list_key = true,
     .quiet_fields = kQoSApplicationQuietFields,
     .reads_any_index = true,
 };

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "axmor.h"
@@ -74,6 +75,24 @@ TEST_F(LanDhcp, PlainAccessorsStoreTheirKeyAndPostOnlyOnChange) {
     check_at_indexes(axtest::text("DHCPNameserver", axtest::per_record("dhcp_nameserver_%"), Ax_SetDHCPNameserver,
                                   Ax_GetDHCPNameserver, {"lan-restart", "populate_etc_resolv_conf"}),
                      {1, 2, 3});
+}
+
+TEST_F(LanDhcp, UnsignedNumbersReadBackAsTheyWereGiven) {
+    for (uint32_t given : {0u, 2147483647u, 2147483648u, 3000000000u, 4294967295u}) {
+        ASSERT_EQ(Ax_SetDHCPIPAddressRangeCount(ctx, given), AX_OK);
+        EXPECT_EQ(get("dhcp_num"), std::to_string(given));
+        uint32_t count = 1;
+        EXPECT_EQ(Ax_GetDHCPIPAddressRangeCount(ctx, &count), AX_OK);
+        EXPECT_EQ(count, given);
+    }
+    // Texts another writer left: a negative number is its 32-bit pattern, one beyond the range saturates.
+    for (const auto &[stored, read] : std::vector<std::pair<std::string, uint32_t>>{
+             {"-1", 4294967295u}, {"12abc", 12u}, {"", 0u}, {"99999999999", 4294967295u}}) {
+        put("dhcp_num", stored);
+        uint32_t count = 1;
+        EXPECT_EQ(Ax_GetDHCPIPAddressRangeCount(ctx, &count), AX_OK) << stored;
+        EXPECT_EQ(count, read) << stored;
+    }
 }
 
 TEST_F(LanDhcp, LanAddressChangeIsAnnouncedOnlyWhenTheStoreSawOne) {

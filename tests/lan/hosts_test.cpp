@@ -216,6 +216,14 @@ TEST_F(Hosts, ClassesFromTheConfiguredOptions) {
     put("dhcp_num_options", "1");
     got = hosts();
     EXPECT_STREQ(got[0].user_class_id, "unknown");
+
+    // Long classes are cut: the vendor class to 255 characters, the user class to 127.
+    put("dhcp_num_options", "2");
+    put("dhcp_option_1", "60,vendor-class," + std::string(300, 'v'));
+    put("dhcp_option_2", "77,user-class," + std::string(300, 'u'));
+    got = hosts();
+    EXPECT_EQ(std::string(got[0].vendor_class_id), std::string(255, 'v'));
+    EXPECT_EQ(std::string(got[0].user_class_id), std::string(127, 'u'));
 }
 
 TEST_F(Hosts, GuestSubnetTakesTheGuestInterface) {

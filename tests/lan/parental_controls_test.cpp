@@ -433,14 +433,18 @@ TEST_F(ParentalControls, ScheduleCountRemovesNoScheduleAndIsBounded) {
 
 // ---- Refused arguments: each writes nothing, not even a new policy's namespace.
 
+// The setter refuses it as invalid; the getter has no field to read (2).
 TEST_F(ParentalControls, AWeekdayOutsideTheDayTableIsRefused) {
+    put("pcp_1::sunday_time_blocks", "08:00-12:00");
+    put("parental_control_policy_1", "pcp_1");
+    const std::vector<std::string> before = all_settings();
     for (int weekday : {-1, 7, INT32_MIN, INT32_MAX}) {
         char buf[16] = "untouched";
         EXPECT_EQ(Ax_SetParentalControlTimeBlocks(ctx, 1, weekday, "08:00-12:00"), AX_ERR_INVALID) << weekday;
-        EXPECT_EQ(Ax_GetParentalControlTimeBlocks(ctx, 1, weekday, buf, sizeof buf), AX_ERR_INVALID) << weekday;
+        EXPECT_EQ(Ax_GetParentalControlTimeBlocks(ctx, 1, weekday, buf, sizeof buf), AX_ERR_READ) << weekday;
         EXPECT_STREQ(buf, "untouched");
     }
-    EXPECT_EQ(all_settings(), std::vector<std::string>{});
+    EXPECT_EQ(all_settings(), before);
     EXPECT_EQ(events(), Events{});
 }
 

@@ -1,6 +1,7 @@
 // QoS: the link's speeds and switches, switch port priorities, prioritized devices and applications.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -267,7 +268,8 @@ TEST_F(QoS, SpeedsAreStoredWithSixDecimalsAndOnlyWhenTheyReadBack) {
         {0.0000001, "0.000000"},
         {1e24, "999999999999999983222784.000000"},  // just below 1e24: still fits the buffer it is read with
         {1e25, nullptr},
-        {-1.0, nullptr},
+        {-1.5, "-1.500000"},
+        {-1e24, nullptr},  // its sign leaves no room for the last decimal
         {std::numeric_limits<double>::infinity(), nullptr},
         {std::numeric_limits<double>::quiet_NaN(), nullptr},
         {std::numeric_limits<double>::max(), nullptr},
@@ -521,6 +523,35 @@ TEST_F(QoS, RecordsAreReadAtAnyNumberAndFromTheNamespaceTheirListKeyNames) {
     PXCTX_TestClearFailures();
     EXPECT_EQ(get("QoSMacAddr_6"), "qos_dev_6");
     EXPECT_EQ(get("qos_dev_6::mac"), "00:11:22:33:44:55");
+}
+
+// The namespace step never fails a setter: a refused list key still leaves the field under its namespace.
+TEST_F(QoS, ARefusedListKeyStillLeavesTheFieldWritten) {
+    struct Case {
+        const char *list_key;
+        std::function<int(PXCTX *)> set;
+        const char *field_key;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"QoSMacAddr_3", [](PXCTX *c) { return Ax_SetQoSDeviceName(c, 3, "tv"); }, "qos_dev_3::name", "tv"},
+        {"QoSMacAddr_3", [](PXCTX *c) { return Ax_SetQoSDeviceClass(c, 3, AX_QOS_PRIORITY_HIGH); },
+         "qos_dev_3::class", "$HIGH"},
+        {"QoSUserDefinedPolicy_3", [](PXCTX *c) { return Ax_SetQoSApplicationName(c, 3, "games"); },
+         "qos_app_3::name", "games"},
+        {"QoSUserDefinedPolicy_3", [](PXCTX *c) { return Ax_SetQoSApplicationPortRange(c, 3, 1, 80, 81); },
+         "qos_app_3::port_range_1", "80 81"},
+        {"QoSUserDefinedPolicy_3", [](PXCTX *c) { return Ax_SetQoSPortRangeCount(c, 3, 2); },
+         "qos_app_3::portrange_count", "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field_key);
+        fail(PXCTX_OP_SET, c.list_key);
+        EXPECT_EQ(c.set(ctx), AX_OK);
+        PXCTX_TestClearFailures();
+        EXPECT_FALSE(has(c.list_key));
+        EXPECT_EQ(get(c.field_key), c.stored);
+    }
 }
 
 TEST_F(QoS, LoweringTheDeviceCountRemovesEachDeviceListKeyFirst) {

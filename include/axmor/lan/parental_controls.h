@@ -76,7 +76,7 @@ AX_API int Ax_GetParentalControlPolicyEnabled(PXCTX *ctx, uint32_t policy, bool 
 AX_API int Ax_SetParentalControlPolicyEnabled(PXCTX *ctx, uint32_t policy, uint32_t enabled) AX_NOEXCEPT;
 
 /* Time blocks of one weekday ("pcp_<n>::<day>_time_blocks", "sunday_time_blocks" for 0), weekday: AX_DAY_*.
-   11 for another weekday. */
+   2 for another weekday (the buffer is untouched). */
 AX_API int Ax_GetParentalControlTimeBlocks(PXCTX *ctx, uint32_t policy, int weekday, char *buf,
                                            size_t size) AX_NOEXCEPT;
 

@@ -58,14 +58,16 @@ AX_API int Ax_SetQoSAutoPrioritizeTimestamp(PXCTX *ctx, int32_t timestamp) AX_NO
 AX_API int Ax_GetQoSWanDownloadSpeed(PXCTX *ctx, double *speed) AX_NOEXCEPT;
 
 /* Download speed of the WAN link ("wan_download_speed", six decimals, 0 as '0'). Posts "qos-restart" on
-   change. 11 for a negative or non-finite speed, or one of 1e24 and above (its text would not read back). */
+   change. 11 for a non-finite speed, or one whose text would be longer than the 31 characters it is read back
+   with. */
 AX_API int Ax_SetQoSWanDownloadSpeed(PXCTX *ctx, double speed) AX_NOEXCEPT;
 
 /* Upload speed of the WAN link ("wan_upload_speed"). */
 AX_API int Ax_GetQoSWanUploadSpeed(PXCTX *ctx, double *speed) AX_NOEXCEPT;
 
-/* Upload speed of the WAN link ("wan_upload_speed", six decimals, 0 as '0'). Posts "qos-restart" on change.
-   11 for a negative or non-finite speed, or one of 1e24 and above (its text would not read back). */
+/* Upload speed of the WAN link ("wan_upload_speed", six decimals, 0 as '0'). Posts "qos-restart" on
+   change. 11 for a non-finite speed, or one whose text would be longer than the 31 characters it is read back
+   with. */
 AX_API int Ax_SetQoSWanUploadSpeed(PXCTX *ctx, double speed) AX_NOEXCEPT;
 
 /* Unit of the upload speed, 1 or 2 ("wan_upload_speed_unit"). */
