@@ -155,9 +155,12 @@ int Ax_GetGuestAccessSSID(PXCTX *ctx, uint32_t radio, char *buf, size_t size) no
 }
 
 int Ax_SetGuestAccessPassword(PXCTX *ctx, uint32_t radio, const char *password) noexcept {
-    // The wireless service re-reads the password when told, so it is told only once the password is stored.
-    int status = ax::set_setting_with_prefix(ctx, guest_prefix(radio), "password", password, "guest_access-restart");
-    if (status == AX_OK) (void)ax::set_sysevent(ctx, kWifiConfigChanged, nullptr);
+    const char *prefix = guest_prefix(radio);
+    if (prefix == nullptr || password == nullptr) return AX_ERR_NULL_ARG;
+    // The wireless service re-reads the password when told, so it is told once the write is done, and told
+    // whether or not the store took it.
+    const int status = ax::set_setting_with_prefix(ctx, prefix, "password", password, "guest_access-restart");
+    (void)ax::set_sysevent(ctx, kWifiConfigChanged, nullptr);
     return status;
 }
 

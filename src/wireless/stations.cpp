@@ -200,6 +200,12 @@ int resolve_station_interface(PXCTX *ctx, uint32_t radio, char (&ifname)[kStatio
     return Ax_GetWiFiPhysicalInterfaceName(ctx, radio, ifname, sizeof ifname);
 }
 
+// A line too short to reach the Interface column is served by no interface, not by one without a name.
+bool served_by(std::string_view line, int interface_column, const char *ifname) noexcept {
+    const std::string_view word = station_word(line, interface_column);
+    return !word.empty() && word == ifname;
+}
+
 bool fills_records(uint32_t radio) noexcept {
     return radio == AX_RADIO_WL0 || radio == AX_RADIO_WL1 || radio == AX_RADIO_WL2 || radio == kGuestRadio0 ||
            radio == kGuestRadio1;
@@ -229,7 +235,7 @@ void parse_station_report(PXCTX *ctx, uint32_t radio, std::string_view report, A
     int32_t next = 0;
     for_each_station_line(report, columns, [&](std::string_view line) {
         if (columns.band < 0 || columns.interface < 0 || next >= count || !named) return;
-        if (station_word(line, columns.interface) != ifname) return;
+        if (!served_by(line, columns.interface, ifname)) return;
         AxAssociatedDevice &device = devices[next++];
         device.associated = 1;
         const std::string_view mac = station_word(line, columns.client);
@@ -280,7 +286,7 @@ int Ax_GetWifiAssociatedDevsNum(PXCTX *ctx, uint32_t radio, int32_t *count) noex
     StationColumns columns;
     int32_t stations = 0;
     for_each_station_line(report, columns, [&](std::string_view line) {
-        if (columns.interface >= 0 && station_word(line, columns.interface) == ifname && stations < INT32_MAX)
+        if (columns.interface >= 0 && served_by(line, columns.interface, ifname) && stations < INT32_MAX)
             ++stations;
     });
     *count = stations;

@@ -136,10 +136,11 @@ TEST_F(GuestAccess, PasswordIsStoredBeforeTheWirelessServiceIsToldAndNeverLogged
         ASSERT_EQ(Ax_SetGuestAccessPassword(ctx, radio, "s3cret-Guest"), AX_OK);
         EXPECT_EQ(events(), kWifiChanged);  // unchanged, still applied
 
+        // A refused write still tells the wireless service, which then keeps the stored password.
         fail(PXCTX_OP_SET, key.c_str());
         clear_events();
         EXPECT_EQ(Ax_SetGuestAccessPassword(ctx, radio, "other"), AX_ERR_WRITE);
-        EXPECT_EQ(events(), Events{});
+        EXPECT_EQ(events(), kWifiChanged);
         PXCTX_TestClearFailures();
         EXPECT_EQ(get(key), "s3cret-Guest");
     }

@@ -113,6 +113,15 @@ TEST_F(Stations, CountsTheLinesOfTheRadiosInterface) {
     EXPECT_EQ(count_of(1), 0);
 }
 
+TEST_F(Stations, ARadioWithoutAnInterfaceHasNoStations) {
+    put("wl2_physical_ifname", "");
+    // The second station line ends before the Interface column.
+    write_file("/tmp/output_wifi", kThreeStations + "3c:22:fb:aa:bb:02 192.168.1.23 2.4G master\n");
+    EXPECT_EQ(count_of(2), 0);
+    EXPECT_EQ(devices(2).size(), 0u);
+    EXPECT_EQ(count_of(1), 2);
+}
+
 TEST_F(Stations, RefusesWhatNamesNoInterface) {
     write_file("/tmp/output_wifi", kThreeStations);
     EXPECT_EQ(count_of(9, AX_ERR_NULL_ARG), 0);

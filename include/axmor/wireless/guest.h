@@ -85,8 +85,8 @@ AX_API int Ax_SetGuestAccessSSID(PXCTX *ctx, uint32_t radio, const char *ssid) A
 AX_API int Ax_GetGuestAccessSSID(PXCTX *ctx, uint32_t radio, char *buf, size_t size) AX_NOEXCEPT;
 
 /* Guest password of a radio ("guest_password"; radios 1 to 3: "<prefix>_guest_password"). Never logged.
-   Posts "guest_access-restart" on change, then "wifi_config_changed" once the password is stored, changed or
-   not; a refused write posts nothing. */
+   Posts "guest_access-restart" on change, then "wifi_config_changed" after every write, changed, unchanged or
+   refused by the store. */
 AX_API int Ax_SetGuestAccessPassword(PXCTX *ctx, uint32_t radio, const char *password) AX_NOEXCEPT;
 
 /* Guest password of a radio ("guest_password"; radios 1 to 3: "<prefix>_guest_password"). */
