@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "axmor/wan/connection.h"
+#include "axmor/wan/ipv6.h"
 #include "axmor/wan/management.h"
 #include "axmor/wan/status.h"
 #include "core/events.hpp"
@@ -13,6 +14,7 @@
 #include "core/text.hpp"
 #include "core/typed.hpp"
 #include "wan/connection.hpp"
+#include "wan/ipv6.hpp"
 #include "wan/status.hpp"
 
 namespace ax::wan {
@@ -444,4 +446,29 @@ int Ax_GetManagementWanCurrentDNSAddress(PXCTX *ctx, int index, char *buf, size_
 int Ax_ManagementRenewWanDHCPLease(PXCTX *ctx) noexcept {
     if (!management_wan_on(ctx)) return Ax_RenewWanDHCPLease(ctx);
     return ax::set_sysevent(ctx, "dhcp_client-release_renew", "wan_2");
+}
+
+int Ax_GetManagementWanDHCPV6CEnabled(PXCTX *ctx, int32_t *enabled) noexcept {
+    if (!management_wan_on(ctx)) return Ax_GetWanDHCPV6CEnabled(ctx, enabled);
+    return ax::get_setting_int(ctx, "wan_2_dhcpv6c_enable", enabled);
+}
+
+int Ax_GetManagementWanCurrentIPV6Address(PXCTX *ctx, char *buf, size_t size) noexcept {
+    if (!management_wan_on(ctx)) return Ax_GetWanCurrentIPV6Address(ctx, buf, size);
+    return ax::wan::get_event_address(ctx, "wan_2_current_wan_ipv6address", buf, size);
+}
+
+int Ax_GetManagementWanCurrentIPV6AutoType(PXCTX *ctx, int *owner) noexcept {
+    if (!management_wan_on(ctx)) return Ax_GetWanCurrentIPV6AutoType(ctx, owner);
+    return ax::wan::get_event_word(ctx, "wan_2_current_wan_ipv6address_owner", ax::wan::kAddressOwners, -1, owner);
+}
+
+int Ax_GetManagementWanCurrentSLAACLifetime(PXCTX *ctx, uint32_t *valid, uint32_t *preferred) noexcept {
+    if (!management_wan_on(ctx)) return Ax_GetWanCurrentSLAACLifetime(ctx, valid, preferred);
+    return ax::wan::get_slaac_lifetimes(ctx, "wan_2_preferred_time_slaac", "wan_2_valid_time_slaac", valid, preferred);
+}
+
+int Ax_GetManagementWanDHCPV6AddressAndPrefix(PXCTX *ctx, char *buf, size_t size) noexcept {
+    if (!management_wan_on(ctx)) return Ax_GetWanDHCPV6AddressAndPrefix(ctx, buf, size);
+    return ax::wan::get_interface_event(ctx, Ax_GetManagementWanCurrentIfname, "dhcpv6_ia_na", buf, size);
 }

@@ -329,6 +329,49 @@ TEST_P(ManagementGate, AccessorsUseTheWanThatCarriesManagement) {
     EXPECT_EQ(get("wan_2::enabled"), GetParam().enabled);
 }
 
+TEST_P(ManagementGate, IPv6ReadsTheWanThatCarriesManagement) {
+    // The WAN that does not carry management holds other values, so a read of the wrong one shows.
+    const auto both = [&](const char *management, const char *primary, const char *value, bool event) {
+        const char *other = on ? primary : management;
+        if (event) {
+            put_event(pick(management, primary), value);
+            put_event(other, "fe80::dead/64");
+        } else {
+            put(pick(management, primary), value);
+            put(other, "0");
+        }
+    };
+    both("wan_2_dhcpv6c_enable", "dhcpv6c_enable", "1", false);
+    both("wan_2_current_wan_ipv6address", "current_wan_ipv6address", "2001:db8::5/64", true);
+    both("wan_2_current_wan_ipv6address_owner", "current_wan_ipv6address_owner", "dhcp", true);
+    both("wan_2_preferred_time_slaac", "preferred_time_slaac", "3600", true);
+    both("wan_2_valid_time_slaac", "valid_time_slaac", "7200", true);
+    both("wan_2_current_wan_ifname", "current_wan_ifname", "erouter0", true);
+    put_event("erouter0_dhcpv6_ia_na", "2001:db8::9/128");
+
+    int32_t enabled = 0;
+    EXPECT_EQ(Ax_GetManagementWanDHCPV6CEnabled(ctx, &enabled), AX_OK);
+    EXPECT_EQ(enabled, 1);
+    char buf[64] = "";
+    EXPECT_EQ(Ax_GetManagementWanCurrentIPV6Address(ctx, buf, sizeof buf), AX_OK);
+    EXPECT_STREQ(buf, "2001:db8::5");
+    int owner = 777;
+    EXPECT_EQ(Ax_GetManagementWanCurrentIPV6AutoType(ctx, &owner), AX_OK);
+    EXPECT_EQ(owner, AX_WAN_IPV6_OWNER_DHCP);
+    uint32_t valid = 0, preferred = 0;
+    EXPECT_EQ(Ax_GetManagementWanCurrentSLAACLifetime(ctx, &valid, &preferred), AX_OK);
+    EXPECT_EQ(valid, 7200u);
+    EXPECT_EQ(preferred, 3600u);
+    EXPECT_EQ(Ax_GetManagementWanDHCPV6AddressAndPrefix(ctx, buf, sizeof buf), AX_OK);
+    EXPECT_STREQ(buf, "2001:db8::9/128");
+
+    fail(PXCTX_OP_GET_EVENT, pick("wan_2_current_wan_ipv6address", "current_wan_ipv6address"));
+    EXPECT_EQ(Ax_GetManagementWanCurrentIPV6Address(ctx, buf, sizeof buf), AX_ERR_READ);
+    PXCTX_TestClearFailures();
+    put_event(pick("wan_2_current_wan_ifname", "current_wan_ifname"), "an-interface-name-too-long");
+    EXPECT_EQ(Ax_GetManagementWanDHCPV6AddressAndPrefix(ctx, buf, sizeof buf), AX_ERR_INVALID);
+}
+
 TEST_P(ManagementGate, ProtocolUsesItsTableAndRestartsOnlyItsWan) {
     put("wan_proto", "dhcp");
     const char *key = pick("wan_2::wan_proto", "wan_proto");

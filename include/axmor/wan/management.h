@@ -257,6 +257,30 @@ AX_API int Ax_GetManagementWanCurrentDNSAddress(PXCTX *ctx, int index, char *buf
    of the primary WAN: posts "dhcp_client-release_renew" without a value. 4 when the post fails. */
 AX_API int Ax_ManagementRenewWanDHCPLease(PXCTX *ctx) AX_NOEXCEPT;
 
+/* DHCPv6 client of the management WAN ("wan_2_dhcpv6c_enable", the integer as stored); while it is off, the
+   primary WAN's ("dhcpv6c_enable"). */
+AX_API int Ax_GetManagementWanDHCPV6CEnabled(PXCTX *ctx, int32_t *enabled) AX_NOEXCEPT;
+
+/* Current IPv6 address of the management WAN without its prefix length (event "wan_2_current_wan_ipv6address",
+   cut at the first '/'); while it is off, the primary WAN's (event "current_wan_ipv6address"). 2 when the event
+   cannot be read. */
+AX_API int Ax_GetManagementWanCurrentIPV6Address(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
+
+/* How the management WAN's IPv6 address was obtained (event "wan_2_current_wan_ipv6address_owner"), owner:
+   AX_WAN_IPV6_OWNER_*; while it is off, the primary WAN's (event "current_wan_ipv6address_owner"). 8 when the
+   event cannot be read. */
+AX_API int Ax_GetManagementWanCurrentIPV6AutoType(PXCTX *ctx, int *owner) AX_NOEXCEPT;
+
+/* SLAAC lifetimes of the management WAN in seconds (events "wan_2_preferred_time_slaac" and
+   "wan_2_valid_time_slaac", read as the primary WAN's are); while it is off, the primary WAN's (events
+   "preferred_time_slaac" and "valid_time_slaac"). 2 when an event cannot be read. */
+AX_API int Ax_GetManagementWanCurrentSLAACLifetime(PXCTX *ctx, uint32_t *valid, uint32_t *preferred) AX_NOEXCEPT;
+
+/* DHCPv6 address of the management WAN's current interface with its prefix length (its interface name, then
+   event "<interface>_dhcpv6_ia_na"); while it is off, the primary WAN's. 11 when the interface name is longer
+   than 15 characters; 8 when an event cannot be read. */
+AX_API int Ax_GetManagementWanDHCPV6AddressAndPrefix(PXCTX *ctx, char *buf, size_t size) AX_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif
