@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     const bool mail_error = output.find("ssmtp:") != std::string_view::npos;
-    for (const int exit_status : {-1, 0, 1, 4, 137}) {
-        const int status = ax::system::email_outcome(output, exit_status);
+    for (const int exit_status : {-1, 0, 1, 4, 137, 200}) {
+        const int status = ax::system::email_outcome(output, exit_status, exit_status == 137);
         if (mail_error ? status != AX_ERR_SYSTEM : status == AX_ERR_SYSTEM && exit_status <= 0) __builtin_trap();
     }
 

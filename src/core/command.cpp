@@ -56,12 +56,14 @@ bool make_pipe(Fd &read_end, Fd &write_end) noexcept {
     return read_end && write_end;
 }
 
-// Exit status 0..255, 128 + signal for a killed child, -1 when it cannot be collected.
-int reap(pid_t pid) noexcept {
+// Exit status 0..255, 128 + signal for a killed child (*killed set, when given), -1 when it cannot be
+// collected.
+int reap(pid_t pid, bool *killed) noexcept {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (killed != nullptr) *killed = WIFSIGNALED(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
@@ -129,10 +131,10 @@ public:
     ssize_t read(void *buf, std::size_t size) noexcept;
 
     // Closes the pipe (a tool still printing ends on it, as with pclose) and waits for the child.
-    int wait() noexcept {
+    int wait(bool *killed = nullptr) noexcept {
         output_.reset();
         end_watch_.reset();
-        const int status = pid_ > 0 ? reap(pid_) : -1;
+        const int status = pid_ > 0 ? reap(pid_, killed) : -1;
         pid_ = -1;
         return status;
     }
@@ -314,6 +316,7 @@ int run_shell(const char *command) noexcept {
 
 int run_tool(ToolArgs argv, ToolResult &result, Stderr err, std::size_t max_output) noexcept {
     result.exit_status = -1;
+    result.killed = false;
     result.output.clear();
     Child child;
     if (start_tool(argv, Sink::pipe, err == Stderr::keep ? Sink::pipe : Sink::null, child) != Started::yes)
@@ -329,7 +332,7 @@ int run_tool(ToolArgs argv, ToolResult &result, Stderr err, std::size_t max_outp
             break;
         }
     }
-    result.exit_status = child.wait();
+    result.exit_status = child.wait(&result.killed);
     return stored ? AX_OK : AX_ERR_SYSTEM;
 }
 

@@ -40,6 +40,7 @@ enum class Stderr { discard, keep };  // keep: the tool's standard error is read
 
 struct ToolResult {
     int exit_status = -1;  // 0..255, or 128 + signal for a killed tool
+    bool killed = false;   // ended by a signal: tells 128 + signal from a tool that exited with that number
     std::string output;    // what it printed on standard output
 };
 

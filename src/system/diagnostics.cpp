@@ -120,10 +120,10 @@ void upload_reply(std::string_view output, char *buf, std::size_t size) noexcept
     trim_whitespace(buf);
 }
 
-int email_outcome(std::string_view output, int exit_status) noexcept {
+int email_outcome(std::string_view output, int exit_status, bool killed) noexcept {
     if (output.find("ssmtp:") != std::string_view::npos) return AX_ERR_SYSTEM;
     if (exit_status < 0) return AX_OK;  // nothing to tell from: the wait did not give the script back
-    if (exit_status > 128) {
+    if (killed) {
         log_text(Channel::access, "[Ax_SendSysinfoEmail] Child didn't exit normally.\n");
         return AX_ERR_SYSTEM;
     }
@@ -256,5 +256,5 @@ int Ax_SendSysinfoEmail(PXCTX *, const char *const *addresses, int count) noexce
         ax::log_text(ax::Channel::access, "[Ax_SendSysinfoEmail] Failed to fork.\n");
         return AX_ERR_SYSTEM;
     }
-    return ax::system::email_outcome(result.output, result.exit_status);
+    return ax::system::email_outcome(result.output, result.exit_status, result.killed);
 }

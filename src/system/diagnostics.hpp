@@ -14,7 +14,7 @@ void upload_reply(std::string_view output, char *buf, std::size_t size) noexcept
 
 // The e-mail script's outcome from all it printed and its exit status (as the tool runner gives it: 128 +
 // signal for a killed script, -1 when it could not be collected), with the log line of a failure.
-int email_outcome(std::string_view output, int exit_status) noexcept;
+int email_outcome(std::string_view output, int exit_status, bool killed) noexcept;
 
 // The stored sections text into the record's entries: at most 30 blank-separated words, each cut to its
 // field; section_count becomes the number of entries filled.

@@ -210,6 +210,20 @@ TEST_F(Command, RunShellReturnsTheExitStatus) {
     expect_no_children();
 }
 
+// 128 + signal for a killed tool; a tool may exit with that number itself, and only the flag tells them apart.
+TEST_F(Command, RunToolTellsAKilledToolFromItsExitStatus) {
+    ax::ToolResult result;
+    fake_tool_script("killed", "kill -TERM $$\n");
+    ASSERT_EQ(ax::run_tool({"killed"}, result), AX_OK);
+    EXPECT_EQ(result.exit_status, 128 + 15);
+    EXPECT_TRUE(result.killed);
+    fake_tool_script("exits_high", "exit 143\n");
+    ASSERT_EQ(ax::run_tool({"exits_high"}, result), AX_OK);
+    EXPECT_EQ(result.exit_status, 143);
+    EXPECT_FALSE(result.killed);
+    expect_no_children();
+}
+
 TEST_F(Command, RunToolPassesArgumentsVerbatimWithoutAShell) {
     fake_tool("brctl", "bridge name\tbridge id\nbr0\t8000.001122334455\n", 3);
     ax::ToolResult result;

@@ -363,6 +363,7 @@ TEST_F(Uploader, EmailResultFollowsTheScriptsExitStatus) {
         {"sent", "echo 'Sending system information to a@example.com'\n", AX_OK, nullptr},
         {"status 4", "echo 'No system information collected'\nexit 4\n", AX_ERR_SCRIPT_EXIT_4, nullptr},
         {"status 3", "exit 3\n", AX_ERR_SYSTEM, "[Ax_SendSysinfoEmail] Child exit status is 3."},
+        {"status 200", "exit 200\n", AX_ERR_SYSTEM, "[Ax_SendSysinfoEmail] Child exit status is 200."},
         {"killed", "kill -9 $$\n", AX_ERR_SYSTEM, "[Ax_SendSysinfoEmail] Child didn't exit normally."},
         {"mail error, status 0", "echo '" + mail_error + "'\n", AX_ERR_SYSTEM, nullptr},
         {"mail error, status 4", "printf '%s' '" + mail_error + "'\nexit 4\n", AX_ERR_SYSTEM, nullptr},
