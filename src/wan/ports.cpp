@@ -562,22 +562,21 @@ int Ax_GetIPv6PrefixCountOnInterface(const char *ifname, int32_t *count) noexcep
     return AX_OK;
 }
 
-int Ax_GetIPv6AddressAndPrefixFromInterface(const char *ifname, const char *scope, char *address,
-                                            size_t address_size, char *prefix, size_t prefix_size) noexcept {
+int Ax_GetIPv6AddressAndPrefixFromInterface(const char *ifname, const char *scope, char address[AX_IPV6_IF_TEXT_SIZE],
+                                            char prefix[AX_IPV6_IF_TEXT_SIZE]) noexcept {
     if (int status = ax::wan::check_interface_name(ifname)) return status;
-    if (scope == nullptr || ax::bad_buffer(address, address_size) || ax::bad_buffer(prefix, prefix_size))
-        return AX_ERR_NULL_ARG;
+    if (scope == nullptr || address == nullptr || prefix == nullptr) return AX_ERR_NULL_ARG;
     address[0] = prefix[0] = '\0';
     ax::ToolResult ifconfig;
     if (int status = ax::run_tool({"ifconfig", ifname}, ifconfig)) return status;
-    char with_length[80];
+    char with_length[AX_IPV6_IF_TEXT_SIZE];
     if (!ax::copy_text(with_length, sizeof with_length, ax::wan::scoped_address(ifconfig.output, scope)) ||
         with_length[0] == '\0')
         return AX_ERR_READ;
     ax::ToolResult ip6calc;
     if (ax::run_tool({"ip6calc", "-p", with_length}, ip6calc) == AX_OK)
-        ax::copy_text(prefix, prefix_size, ax::wan::prefix_of(ip6calc.output));
+        ax::copy_text(prefix, AX_IPV6_IF_TEXT_SIZE, ax::wan::prefix_of(ip6calc.output));
     const std::string_view text = with_length;
-    ax::copy_text(address, address_size, text.substr(0, text.find('/')));
+    ax::copy_text(address, AX_IPV6_IF_TEXT_SIZE, text.substr(0, text.find('/')));
     return AX_OK;
 }

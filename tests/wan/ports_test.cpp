@@ -694,43 +694,42 @@ TEST_F(WanPorts, IPv6AddressCountIsTheScopedAddressesIfconfigLists) {
 TEST_F(WanPorts, IPv6AddressOfAScopeWithItsPrefix) {
     fake_tool("ifconfig", kIfconfigBr0);
     fake_tool("ip6calc", "PREFIX=2001:db8:1::\n");
-    char address[80] = "junk";
-    char prefix[80] = "junk";
-    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Global", address, sizeof address, prefix,
-                                                      sizeof prefix),
-              AX_OK);
+    char address[AX_IPV6_IF_TEXT_SIZE] = "junk";
+    char prefix[AX_IPV6_IF_TEXT_SIZE] = "junk";
+    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Global", address, prefix), AX_OK);
     EXPECT_STREQ(address, "2001:db8:1:0:5aef:68ff:fe12:3456");
     EXPECT_STREQ(prefix, "2001:db8:1::");
     EXPECT_EQ(calls("ip6calc"), (Calls{{"-p", "2001:db8:1:0:5aef:68ff:fe12:3456/64"}}));
 
     fake_tool("ip6calc", "2001:db8:1::\n");  // no "=": no prefix
-    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, sizeof address, prefix, sizeof prefix),
-              AX_OK);
+    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, prefix), AX_OK);
     EXPECT_STREQ(address, "fe80::5aef:68ff:fe12:3456");
     EXPECT_STREQ(prefix, "");
 
     std::snprintf(address, sizeof address, "junk");
     std::snprintf(prefix, sizeof prefix, "junk");
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Site", address, sizeof address, prefix, sizeof prefix),
-              AX_ERR_READ);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Site", address, prefix), AX_ERR_READ);
     EXPECT_STREQ(address, "");
     EXPECT_STREQ(prefix, "");
     EXPECT_EQ(calls("ifconfig"), (Calls{{"br0"}, {"br0"}, {"br0"}}));
     EXPECT_EQ(calls("ip6calc").size(), 2u);
 
-    char small[8];
-    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", small, sizeof small, prefix, sizeof prefix),
-              AX_OK);
-    EXPECT_STREQ(small, "fe80::5");
+    // The texts hold a whole line of the tools' output: longer words are cut to it, never beyond the buffers.
+    fake_tool("ifconfig", "          inet6 addr: " + std::string(90, 'f') + "/64 Scope:Global\n");
+    fake_tool("ip6calc", "PREFIX=" + std::string(90, 'e') + "\n");
+    ASSERT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Global", address, prefix), AX_OK);
+    EXPECT_EQ(std::string(address), std::string(AX_IPV6_IF_TEXT_SIZE - 1, 'f'));
+    EXPECT_EQ(std::string(prefix), std::string(AX_IPV6_IF_TEXT_SIZE - 1 - 7, 'e'));
+    EXPECT_EQ(calls("ip6calc").back(), (Calls::value_type{"-p", std::string(AX_IPV6_IF_TEXT_SIZE - 1, 'f')}));
+
     remove_tool("ifconfig");
     only_fake_tools();
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, sizeof address, prefix, sizeof prefix),
-              AX_ERR_SYSTEM);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, prefix), AX_ERR_SYSTEM);
 }
 
 TEST_F(WanPorts, IPv6FunctionsCheckTheirArguments) {
     fake_tool("ifconfig", kIfconfigBr0);
-    char address[80], prefix[80];
+    char address[AX_IPV6_IF_TEXT_SIZE], prefix[AX_IPV6_IF_TEXT_SIZE];
     int32_t count = 77;
     const struct {
         const char *ifname;
@@ -739,18 +738,14 @@ TEST_F(WanPorts, IPv6FunctionsCheckTheirArguments) {
                  {"..", AX_ERR_INVALID},     {"a/b", AX_ERR_INVALID}, {"br0123456789abcd", AX_ERR_INVALID}};
     for (const auto &n : names) {
         EXPECT_EQ(Ax_GetIPv6PrefixCountOnInterface(n.ifname, &count), n.status);
-        EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface(n.ifname, "Link", address, sizeof address, prefix,
-                                                          sizeof prefix),
+        EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface(n.ifname, "Link", address, prefix),
                   n.status);
     }
     EXPECT_EQ(count, 77);
     EXPECT_EQ(Ax_GetIPv6PrefixCountOnInterface("br0", nullptr), AX_ERR_NULL_ARG);
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", nullptr, address, sizeof address, prefix, sizeof prefix),
-              AX_ERR_NULL_ARG);
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", nullptr, 80, prefix, sizeof prefix),
-              AX_ERR_NULL_ARG);
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, sizeof address, prefix, 0),
-              AX_ERR_NULL_ARG);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", nullptr, address, prefix), AX_ERR_NULL_ARG);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", nullptr, prefix), AX_ERR_NULL_ARG);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Link", address, nullptr), AX_ERR_NULL_ARG);
     EXPECT_EQ(calls("ifconfig"), Calls{});
 }
 
@@ -761,11 +756,9 @@ TEST_F(WanPorts, InterfaceNamesReachTheToolsAsOneArgument) {
     const std::string hostile = "br0;reboot";
     const std::string quoted = "$(reboot)`x`";
     int32_t count = 0;
-    char address[80], prefix[80];
+    char address[AX_IPV6_IF_TEXT_SIZE], prefix[AX_IPV6_IF_TEXT_SIZE];
     EXPECT_EQ(Ax_GetIPv6PrefixCountOnInterface(hostile.c_str(), &count), AX_OK);
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface(quoted.c_str(), "Global|reboot", address, sizeof address,
-                                                      prefix, sizeof prefix),
-              AX_ERR_READ);
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface(quoted.c_str(), "Global|reboot", address, prefix), AX_ERR_READ);
     EXPECT_EQ(calls("ifconfig"), (Calls{{hostile}, {quoted}}));
     EXPECT_EQ(calls("reboot"), Calls{});
 }
@@ -781,10 +774,8 @@ TEST_F(WanPorts, ToolReadsDoNotWaitForWhatTheToolLeavesRunning) {
     EXPECT_EQ(speed, 1000);
     EXPECT_EQ(Ax_GetIPv6PrefixCountOnInterface("br0", &count), AX_OK);
     EXPECT_EQ(count, 2);
-    char address[80], prefix[80];
-    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Global", address, sizeof address, prefix,
-                                                      sizeof prefix),
-              AX_OK);
+    char address[AX_IPV6_IF_TEXT_SIZE], prefix[AX_IPV6_IF_TEXT_SIZE];
+    EXPECT_EQ(Ax_GetIPv6AddressAndPrefixFromInterface("br0", "Global", address, prefix), AX_OK);
     EXPECT_STREQ(prefix, "2001:db8:1::");
 }
 

@@ -9,6 +9,9 @@
 extern "C" {
 #endif
 
+/* The texts Ax_GetIPv6AddressAndPrefixFromInterface writes: a line of its tools' output, terminated. */
+#define AX_IPV6_IF_TEXT_SIZE 80
+
 /* State of the automatic WAN detection (event "wan::proto_detection_status"). */
 enum {
     AX_WAN_DETECTION_IDLE = 0,      /* "IDLE" */
@@ -150,11 +153,12 @@ AX_API int Ax_GetIPv6PrefixCountOnInterface(const char *ifname, int32_t *count) 
 
 /* First IPv6 address of a scope ('Link', 'Global', ...) on an interface ("ifconfig <interface>"), without its
    prefix length, and its prefix ("ip6calc -p <address>/<length>", the text after '='; empty when it prints
-   none). Both buffers are emptied first; 80 bytes hold any. 7 for a null or empty name; 11 for a name that is
-   no interface name; 6 for another null argument or size 0; 2 when the interface has no address of that
-   scope; 12 when ifconfig cannot be run. */
-AX_API int Ax_GetIPv6AddressAndPrefixFromInterface(const char *ifname, const char *scope, char *address,
-                                                   size_t address_size, char *prefix, size_t prefix_size) AX_NOEXCEPT;
+   none). Both buffers are emptied first. 7 for a null or empty name; 11 for a name that is no interface name;
+   6 for another null argument; 2 when the interface has no address of that scope; 12 when ifconfig cannot be
+   run. */
+AX_API int Ax_GetIPv6AddressAndPrefixFromInterface(const char *ifname, const char *scope,
+                                                   char address[AX_IPV6_IF_TEXT_SIZE],
+                                                   char prefix[AX_IPV6_IF_TEXT_SIZE]) AX_NOEXCEPT;
 
 #ifdef __cplusplus
 }
