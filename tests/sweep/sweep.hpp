@@ -72,7 +72,8 @@ constexpr std::size_t kTextOutSize = 4096;
 struct Plan {
     int null_param = -1;       // this pointer is null
     bool all_null = false;     // every pointer is null
-    int text_param = -1;       // this text (or the texts of this record or array) is the hostile one
+    static constexpr int kEveryText = -2;
+    int text_param = -1;       // this text (or the texts of this record or array) is the hostile one; or all
     std::string text;
     int int_param = -1;        // this integer, count or size takes int_value
     long long int_value = 0;
@@ -116,14 +117,14 @@ public:
 
     const char *text_in(int i) {
         if (nulled(i)) return nullptr;
-        return keep<std::string>(plan.text_param == i ? plan.text : "sweep")->c_str();
+        return keep<std::string>(hostile(i) ? plan.text : "sweep")->c_str();
     }
     const char *const *text_array(int i) {
         if (nulled(i)) return nullptr;
         auto *texts = keep<std::vector<std::string>>();
         auto *pointers = keep<std::vector<const char *>>();
         for (int n = 0; n < kRoom; ++n)
-            texts->push_back(plan.text_param == i ? plan.text : "sweep" + std::to_string(n));
+            texts->push_back(hostile(i) ? plan.text : "sweep" + std::to_string(n));
         for (const std::string &text : *texts) pointers->push_back(text.c_str());
         return pointers->data();
     }
@@ -248,6 +249,7 @@ public:
     }
 
 private:
+    bool hostile(int i) const { return plan.text_param == i || plan.text_param == Plan::kEveryText; }
     bool nulled(int i) const { return plan.all_null || plan.null_param == i; }
     std::string finding(const char *what, int i) const { return std::string(what) + " " + f.params[i].name; }
 
@@ -274,7 +276,7 @@ private:
     }
     template <class R> R *filled_records(int i, int n) {
         R *all = reinterpret_cast<R *>(bytes(sizeof(R) * n, 0));
-        if (plan.text_param != i) return all;
+        if (!hostile(i)) return all;
         for (int e = 0; e < n; ++e)
             for (const TextField &field : text_fields<R>()) {
                 char *text = reinterpret_cast<char *>(all + e) + field.offset;

@@ -157,13 +157,21 @@ protected:
         if (!memory_store.empty()) std::filesystem::remove_all(memory_store, ignored);
     }
 
+    void forget_calls() {
+        std::error_code ignored;
+        for (const auto &tool : std::filesystem::directory_iterator(root + "/calls", ignored))
+            for (const auto &record : std::filesystem::directory_iterator(tool.path(), ignored))
+                std::filesystem::remove(record.path(), ignored);
+    }
+
     void fake_tools(const std::string &script) {
         for (const std::string &tool : tools()) fake_tool_script(tool, script);
     }
 
     // One call under a plan, with the checks that hold for every call.
-    int run(const Plan &plan, const std::string &what) {
-        const Function &f = functions()[GetParam()];
+    int run(const Plan &plan, const std::string &what) { return run_function(functions()[GetParam()], plan, what); }
+
+    int run_function(const Function &f, const Plan &plan, const std::string &what) {
         const std::string label = std::string(f.name) + " " + what;
         current_call = label.c_str();
         const int descriptors = open_descriptors();
@@ -251,7 +259,7 @@ protected:
     }
 
     // No spliced command ran, no tool argument and no key or event name was cut from a hostile text.
-    void check_no_splice(const std::string &what) {
+    void check_no_splice(const std::string &what, bool names_too = true) {
         if (!calls(kSpliced).empty()) note("spliced-command -", what);
         for (const std::string &tool : tools())
             for (const auto &argv : calls(tool))
@@ -260,6 +268,11 @@ protected:
                         note("split-argument " + tool, what);
                     if (arg.find(kHead) != std::string::npos) soft.insert("hostile-text-reached " + tool);
                 }
+        if (!names_too) return;
+        check_no_names_from_text(what);
+    }
+
+    void check_no_names_from_text(const std::string &what) {
         all.resize(kDumpSize);
         std::size_t len = all.size();
         if (PXCTX_GetAll(ctx, all.data(), &len)) {
@@ -341,6 +354,41 @@ TEST_P(Sweep, Calls) {
     if (std::getenv("AX_SWEEP_NOTES"))
         for (const std::string &finding : soft) std::cout << "note " << f.name << " " << finding << "\n";
 }
+
+// The store as another writer may leave it: every function given one hostile text in all its text arguments,
+// in interface order (setters before their getters), then every function called plainly on what was stored.
+class SweepStored : public Sweep {};
+
+TEST_P(SweepStored, HostileValuesStored) {
+    const std::string &text = hostile_texts()[GetParam()];
+    const auto accepted = accepted_findings();
+    for (std::size_t n = 0; n < functions().size(); ++n) {
+        const Function &f = functions()[n];
+        Plan hostile;
+        hostile.text_param = Plan::kEveryText;
+        hostile.text = text;
+        for (const Plan &plan : {hostile, Plan{}}) {
+            findings.clear();
+            run_function(f, plan, f.name);
+            check_no_splice(f.name, false);
+            forget_calls();
+            const auto mine = accepted.find(f.name);
+            for (const std::string &finding : findings)
+                // A value the stored text does not hold is the plain sweep's concern, not this one's.
+                if (finding.rfind("no-value ", 0) != 0 && (mine == accepted.end() || !mine->second.count(finding)))
+                    ADD_FAILURE() << f.name << ": " << finding << " with hostile text #" << GetParam()
+                                  << (plan.text_param == Plan::kEveryText ? "" : " stored");
+        }
+    }
+    findings.clear();
+    check_no_names_from_text("the whole sequence");
+    for (const std::string &finding : findings) {
+        // Event names made of a PIN are the mesh setup's own.
+        if (finding != "event-from-text -") ADD_FAILURE() << finding << " with hostile text #" << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, SweepStored, ::testing::Range<std::size_t>(0, hostile_texts().size()));
 
 INSTANTIATE_TEST_SUITE_P(Every, Sweep, ::testing::Range<std::size_t>(0, functions().size()),
                          [](const ::testing::TestParamInfo<std::size_t> &info) {
