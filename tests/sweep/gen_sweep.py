@@ -38,6 +38,9 @@ def strip_comments(text):
 
 def split_param(text, where):
     text = ' '.join(text.split())
+    fixed = re.match(r'^char\s+(\w+)\s*\[\s*(\w+)\s*\]$', text)
+    if fixed:  # a text out of a fixed size: char name[N]
+        return f'char[{fixed.group(2)}]', fixed.group(1)
     m = re.match(r'^(.*?)\s*\b(\w+)$', text)
     if not m or not m.group(1):
         raise GenError(f"{where}: cannot read parameter '{text}'")
@@ -92,6 +95,8 @@ def classify(name, params, records, where):
             else:
                 out.append(('ScalarsIn' if const else 'ScalarsOut',
                             f'c.scalars<{"const " if const else ""}{base}>({{}})'))
+        elif ctype.startswith('char['):
+            out.append(('TextOut', f'c.fixed_text_out({{}}, sizeof({ctype}))'))
         elif ctype == 'char*':
             if i + 1 >= len(params) or params[i + 1][0] != 'size_t':
                 raise GenError(f"{where}: {name}: out text '{pname}' without its size")
@@ -154,9 +159,18 @@ def read_tools(src_dir):
         if path.endswith(os.path.join('core', 'command.cpp')):
             continue  # the runner itself
         text = strip_comments(re.sub(r'//[^\n]*', '', open(path, encoding='utf-8').read()))
-        for regex in (TOOL_CALL_RE, SHELL_CALL_RE):
+        # A family helper that takes a tool's argument vector and hands it on: its callers name the tools.
+        forwarders = re.findall(r'\b(\w+)\s*\(\s*(?:ax::)?ToolArgs\s+(\w+)', text)
+        handed_on = {param for _, param in forwarders}
+        regexes = [TOOL_CALL_RE, SHELL_CALL_RE] + [
+            re.compile(r'\b' + re.escape(func) + r'\s*\(\s*\{\s*([A-Za-z_]\w*|"[^"]*")') for func, _ in forwarders]
+        for regex in regexes:
             for m in regex.finditer(text):
                 word = m.group(1)
+                if word in handed_on:
+                    continue
+                if regex is SHELL_CALL_RE and re.search(r'\bBuffer\s+' + re.escape(word) + r'\s*;', text):
+                    continue  # a line built from the report tools, which refresh_reports' callers name
                 if word.startswith('"'):
                     value = word[1:-1]
                 else:
@@ -169,6 +183,10 @@ def read_tools(src_dir):
                 if not value:
                     raise GenError(f"{path}: empty tool name near '{m.group(0)}'")
                 tools.add(value)
+        # The report refresh runs "<tool> > <file>; ..." for the reports its callers name.
+        for m in re.finditer(r'refresh_reports\s*\(\s*\{((?:\s*\{\s*"[^"]*"\s*,\s*"[^"]*"\s*\}\s*,?)+)\s*\}', text):
+            tools.update(re.findall(r'\{\s*"([^"]*)"\s*,', m.group(1)))
+            tools.add('date')  # the refresh stamps its time with "date +%s"
     return sorted(tools)
 
 

@@ -130,7 +130,10 @@ public:
     }
 
     char *text_out(int i) {
-        const std::size_t size = plan.int_param == i + 1 ? static_cast<std::size_t>(plan.int_value) : kTextOutSize;
+        return fixed_text_out(i, plan.int_param == i + 1 ? static_cast<std::size_t>(plan.int_value) : kTextOutSize);
+    }
+    // A text out of exactly size bytes (char name[N] has no size parameter).
+    char *fixed_text_out(int i, std::size_t size) {
         if (nulled(i)) return nullptr;
         unsigned char *buf = bytes(size, kSentinel);
         checks.push_back([this, i, buf, size](int status, std::set<std::string> &findings) {
