@@ -73,6 +73,17 @@ const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept {
     return nullptr;
 }
 
+int32_t words_to_values(std::string_view text, std::string_view separators, const EnumEntry *table, int *values,
+                        int32_t room) noexcept {
+    int32_t stored = 0;
+    for_each_word(text, separators, [&](std::string_view word) {
+        if (stored >= room) return false;
+        values[stored++] = enum_from_string(table, word);
+        return true;
+    });
+    return stored;
+}
+
 int get_setting_int(PXCTX *ctx, const char *key, int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     char text[kNumberSize];

@@ -21,6 +21,12 @@ int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept
 // Text of the first row with this value (the earlier text when rows share it); null when none has it.
 const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept;
 
+// A stored list of vocabulary words: the values of the words of text between separators (runs of them count
+// as one), mapped through table (-1 for a word not in it), into the first room slots of values (none for a
+// room below 1); the number stored.
+int32_t words_to_values(std::string_view text, std::string_view separators, const EnumEntry *table, int *values,
+                        int32_t room) noexcept;
+
 // "sunday" = 0 ... "saturday" = 6, shared by the Wi-Fi scheduler and parental controls.
 extern const EnumEntry kDayTable[];
 

@@ -1,6 +1,9 @@
 // Vocabulary tables and typed reads and writes.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "axmor/core.h"
 #include "core/typed.hpp"
@@ -30,6 +33,31 @@ TEST(EnumTable, ValueToTextTakesTheFirstRowWithIt) {
     EXPECT_EQ(ax::enum_to_string(kShared, -1), nullptr);
     EXPECT_EQ(ax::enum_to_string(kShared, 2), nullptr);
     EXPECT_EQ(ax::enum_to_string(nullptr, 0), nullptr);
+}
+
+TEST(EnumTable, WordListsMapEachWordIntoTheRoomGiven) {
+    struct Case {
+        const char *text;
+        const char *separators;
+        int32_t room;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"init  bound\tfoo", " \t", 8, {1, 4, -1}},
+        {"init,,renew,", ",", 8, {1, 4}},
+        {"init bound init", " ", 2, {1, 4}},  // no word beyond the room
+        {"init", " ", 0, {}},
+        {"init", " ", -3, {}},
+        {"   ", " ", 8, {}},
+        {"init\tbound", " ", 8, {-1}},  // a tab is no separator here
+    };
+    for (const Case &c : cases) {
+        int values[9];
+        std::fill(std::begin(values), std::end(values), 77);
+        const int32_t stored = ax::words_to_values(c.text, c.separators, kShared, values, c.room);
+        EXPECT_EQ(std::vector<int>(values, values + stored), c.values) << c.text;
+        EXPECT_EQ(values[stored], 77) << c.text;
+    }
 }
 
 TEST(EnumTable, DayTableRunsFromSundayToSaturday) {
