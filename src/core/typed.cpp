@@ -92,6 +92,22 @@ int get_setting_int(PXCTX *ctx, const char *key, int32_t *out) noexcept {
     return AX_OK;
 }
 
+int get_setting_positive(PXCTX *ctx, const char *key, bool *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    int32_t value = 0;
+    if (int status = get_setting_int(ctx, key, &value)) return status;
+    *out = value > 0;
+    return AX_OK;
+}
+
+int get_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    int32_t value = 0;
+    if (int status = get_setting_int(ctx, key, &value)) return status;
+    *out = static_cast<uint32_t>(value);
+    return AX_OK;
+}
+
 int get_setting_bool(PXCTX *ctx, const char *key, bool *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     int32_t value = 0;
@@ -152,6 +168,11 @@ int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name
 
 int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept {
     return set_setting(ctx, key, value ? "1" : "0", event);
+}
+
+int set_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t value, const char *event) noexcept {
+    if (value > INT32_MAX) return AX_ERR_INVALID;
+    return set_setting_int(ctx, key, static_cast<int32_t>(value), event);
 }
 
 int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept {

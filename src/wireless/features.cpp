@@ -352,11 +352,7 @@ int Ax_SetLifemoteEnable(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetLifemoteEnable(PXCTX *ctx, bool *enabled) noexcept {
-    if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int rc = ax::get_setting_int(ctx, "lifemote::enabled", &value)) return rc;
-    *enabled = value > 0;
-    return AX_OK;
+    return ax::get_setting_positive(ctx, "lifemote::enabled", enabled);
 }
 
 int Ax_SetLifemoteURL(PXCTX *ctx, const char *url) noexcept {

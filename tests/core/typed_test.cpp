@@ -108,6 +108,38 @@ TEST_F(Typed, BooleansAreNonzeroIntegers) {
     }
 }
 
+TEST_F(Typed, SwitchesAreOnOnlyAboveZeroAndUnsignedNumbersKeepTheirBits) {
+    const std::pair<const char *, bool> switches[] = {{"1", true}, {"2", true}, {"-1", false}, {"0", false},
+                                                      {"yes", false}, {"", false}};
+    for (const auto &[stored, expected] : switches) {
+        SCOPED_TRACE(stored);
+        put("flag", stored);
+        bool value = !expected;
+        EXPECT_EQ(ax::get_setting_positive(ctx, "flag", &value), AX_OK);
+        EXPECT_EQ(value, expected);
+    }
+    put("num", "-1");
+    uint32_t number = 0;
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", &number), AX_OK);
+    EXPECT_EQ(number, UINT32_MAX);
+
+    EXPECT_EQ(ax::set_setting_int_unsigned(ctx, "num", INT32_MAX, "firewall-restart"), AX_OK);
+    EXPECT_EQ(get("num"), "2147483647");
+    EXPECT_EQ(ax::set_setting_int_unsigned(ctx, "num", uint32_t{INT32_MAX} + 1, "firewall-restart"), AX_ERR_INVALID);
+    EXPECT_EQ(get("num"), "2147483647");
+    EXPECT_EQ(events(), std::vector<std::string>{"firewall-restart"});
+
+    fail(PXCTX_OP_GET, nullptr);
+    bool flag = true;
+    number = 77;
+    EXPECT_EQ(ax::get_setting_positive(ctx, "flag", &flag), AX_ERR_READ);
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", &number), AX_ERR_READ);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(number, 77u);
+    EXPECT_EQ(ax::get_setting_positive(ctx, "flag", nullptr), AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", nullptr), AX_ERR_NULL_ARG);
+}
+
 TEST_F(Typed, FloatsReadAsAtof) {
     const std::string forty = std::string(30, '0') + "1.5";  // 31 characters survive: the fraction is cut away
     const std::pair<const char *, double> cases[] = {
