@@ -114,12 +114,6 @@ int choose_power_table(PXCTX *ctx, const char *key, const char *choice) noexcept
     return ax::set_setting(ctx, key, choice, kPowerTableChanged);
 }
 
-// An event the client reads as text; every failure of the store reads as 2.
-int get_event_text(PXCTX *ctx, const char *name, char *buf, size_t size) noexcept {
-    const int rc = ax::get_sysevent(ctx, name, buf, size);
-    return rc == AX_ERR_EVENT_READ ? AX_ERR_READ : rc;
-}
-
 }  // namespace
 
 int Ax_GetWiFiWPSState(PXCTX *ctx, uint32_t radio, int *state) noexcept {
@@ -343,7 +337,7 @@ int Ax_SetRefreshWiFiSignalStrengthTimestamp(PXCTX *ctx, const char *timestamp) 
 }
 
 int Ax_GetRefreshWiFiSignalStrengthTimestamp(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return get_event_text(ctx, "wlan::user-req-refresh-subdev-timestamp", buf, size);
+    return ax::get_sysevent_text(ctx, "wlan::user-req-refresh-subdev-timestamp", buf, size);
 }
 
 int Ax_SetLifemoteEnable(PXCTX *ctx, int enabled) noexcept {
