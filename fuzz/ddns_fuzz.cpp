@@ -8,7 +8,7 @@
 #include "axmor/system/ddns.h"
 #include "sandbox.hpp"
 #include "system/ddns.hpp"
-#include "system/enum_lists.hpp"
+#include "core/typed.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const int32_t room : {0, 1, 4, 64}) {
         int values[65];
         values[room] = 77;
-        const int32_t stored = ax::system::words_to_values(text, kWords, values, room);
+        const int32_t stored = ax::words_to_values(text, " ", kWords, values, room);
         if (stored < 0 || stored > room || values[room] != 77) __builtin_trap();
         for (int32_t i = 0; i < stored; ++i)
             if (values[i] != 1 && values[i] != 5 && values[i] != -1) __builtin_trap();  // never the empty row

@@ -9,6 +9,7 @@
 
 #include "axmor.h"
 #include "core/text.hpp"
+#include "core/typed.hpp"
 #include "sandbox.hpp"
 #include "wan/ipv6.hpp"
 
@@ -27,8 +28,7 @@ void check_types(std::string_view list, int32_t room) {
     const ax::EnumEntry table[] = {{"Static", AX_WAN_IPV6_TYPE_STATIC}, {"6rd", AX_WAN_IPV6_TYPE_6RD}, {nullptr, 0}};
     int types[kRoom + 1];
     for (int &type : types) type = kGuard;
-    int32_t count = room;
-    ax::wan::parse_type_list(list, table, types, &count);
+    const int32_t count = ax::words_to_values(list, ax::kWhiteSpace, table, types, room);
     if (count < 0 || count > room || types[room] != kGuard) __builtin_trap();
     for (int32_t i = 0; i < count; ++i)
         if (types[i] != -1 && types[i] != AX_WAN_IPV6_TYPE_STATIC && types[i] != AX_WAN_IPV6_TYPE_6RD)

@@ -93,6 +93,19 @@ int get_sysevent(PXCTX *ctx, const char *name, char *buf, std::size_t size) noex
     return PXCTX_GetEvent(ctx, name, buf, size, &unused) ? AX_OK : AX_ERR_EVENT_READ;
 }
 
+int get_sysevent_text(PXCTX *ctx, const char *name, char *buf, std::size_t size) noexcept {
+    const int status = get_sysevent(ctx, name, buf, size);
+    return status == AX_ERR_EVENT_READ ? AX_ERR_READ : status;
+}
+
+int read_sysevent(PXCTX *ctx, const char *name, char *buf, std::size_t size) noexcept {
+    if (bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
+    std::memset(buf, 0, size);
+    if (get_sysevent(ctx, name, buf, size) != AX_OK) return AX_ERR_READ;
+    buf[size - 1] = '\0';
+    return AX_OK;
+}
+
 int get_sysevent_int(PXCTX *ctx, const char *name, int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     char text[32] = {};

@@ -73,11 +73,38 @@ const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept {
     return nullptr;
 }
 
+int32_t words_to_values(std::string_view text, std::string_view separators, const EnumEntry *table, int *values,
+                        int32_t room) noexcept {
+    int32_t stored = 0;
+    for_each_word(text, separators, [&](std::string_view word) {
+        if (stored >= room) return false;
+        values[stored++] = enum_from_string(table, word);
+        return true;
+    });
+    return stored;
+}
+
 int get_setting_int(PXCTX *ctx, const char *key, int32_t *out) noexcept {
     if (out == nullptr) return AX_ERR_NULL_ARG;
     char text[kNumberSize];
     if (int status = get_setting(ctx, key, text, sizeof text)) return status;
     *out = to_int32(text);
+    return AX_OK;
+}
+
+int get_setting_positive(PXCTX *ctx, const char *key, bool *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    int32_t value = 0;
+    if (int status = get_setting_int(ctx, key, &value)) return status;
+    *out = value > 0;
+    return AX_OK;
+}
+
+int get_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t *out) noexcept {
+    if (out == nullptr) return AX_ERR_NULL_ARG;
+    int32_t value = 0;
+    if (int status = get_setting_int(ctx, key, &value)) return status;
+    *out = static_cast<uint32_t>(value);
     return AX_OK;
 }
 
@@ -141,6 +168,11 @@ int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name
 
 int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept {
     return set_setting(ctx, key, value ? "1" : "0", event);
+}
+
+int set_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t value, const char *event) noexcept {
+    if (value > INT32_MAX) return AX_ERR_INVALID;
+    return set_setting_int(ctx, key, static_cast<int32_t>(value), event);
 }
 
 int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept {

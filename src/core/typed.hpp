@@ -21,6 +21,12 @@ int32_t enum_from_string(const EnumEntry *table, std::string_view text) noexcept
 // Text of the first row with this value (the earlier text when rows share it); null when none has it.
 const char *enum_to_string(const EnumEntry *table, int32_t value) noexcept;
 
+// A stored list of vocabulary words: the values of the words of text between separators (runs of them count
+// as one), mapped through table (-1 for a word not in it), into the first room slots of values (none for a
+// room below 1); the number stored.
+int32_t words_to_values(std::string_view text, std::string_view separators, const EnumEntry *table, int *values,
+                        int32_t room) noexcept;
+
 // "sunday" = 0 ... "saturday" = 6, shared by the Wi-Fi scheduler and parental controls.
 extern const EnumEntry kDayTable[];
 
@@ -30,6 +36,10 @@ extern const EnumEntry kDayTable[];
 int get_setting_int(PXCTX *ctx, const char *key, int32_t *out) noexcept;
 int get_setting_bool(PXCTX *ctx, const char *key, bool *out) noexcept;
 int get_setting_float(PXCTX *ctx, const char *key, double *out) noexcept;
+// Switches that are on only above 0 ("-1" is off).
+int get_setting_positive(PXCTX *ctx, const char *key, bool *out) noexcept;
+// Unsigned numbers kept as signed integers: the integer handed out as its 32-bit pattern ("-1" is 4294967295).
+int get_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t *out) noexcept;
 int get_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name, int32_t *out) noexcept;
 int get_setting_enum_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const EnumEntry *table,
                                  int32_t *out) noexcept;
@@ -42,6 +52,9 @@ int set_setting_int(PXCTX *ctx, const char *key, int32_t value, const char *even
 int set_setting_int_with_prefix(PXCTX *ctx, const char *prefix, const char *name, int32_t value,
                                 const char *event) noexcept;
 int set_setting_bool(PXCTX *ctx, const char *key, bool value, const char *event) noexcept;
+// An unsigned value stored as "%d": one above INT32_MAX, which would be stored negative and read back as
+// another, writes nothing and returns 11.
+int set_setting_int_unsigned(PXCTX *ctx, const char *key, uint32_t value, const char *event) noexcept;
 // A value outside the table (or a null table) writes nothing and returns 11.
 int set_setting_enum(PXCTX *ctx, const char *key, const EnumEntry *table, int32_t value, const char *event) noexcept;
 // 6 null prefix; 11 for a value outside the table (nothing written).

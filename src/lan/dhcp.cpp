@@ -247,11 +247,7 @@ int Ax_WakeOnLAN(PXCTX *, const char *mac) noexcept {
 }
 
 int Ax_GetDHCPEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = ax::get_setting_int(ctx, "dhcp_server_enabled", &value)) return status;
-    *enabled = value > 0;
-    return AX_OK;
+    return ax::get_setting_positive(ctx, "dhcp_server_enabled", enabled);
 }
 
 int Ax_SetDHCPEnabled(PXCTX *ctx, uint32_t enabled) noexcept {

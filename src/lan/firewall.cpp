@@ -16,29 +16,6 @@ namespace {
 // The accelerator's state is read into 8 bytes: a longer text is judged by its first seven characters.
 constexpr std::size_t kAcceleratorStateSize = 8;
 
-// A switch is stored as "%d": an unsigned value beyond the signed range would be stored as a negative one.
-int set_switch(PXCTX *ctx, const char *key, uint32_t value, const char *event) noexcept {
-    if (value > INT32_MAX) return AX_ERR_INVALID;
-    return set_setting_int(ctx, key, static_cast<int32_t>(value), event);
-}
-
-// The firewall switches are on only above 0 ("-1" is off).
-int get_positive(PXCTX *ctx, const char *key, bool *on) noexcept {
-    if (on == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = get_setting_int(ctx, key, &value)) return status;
-    *on = value > 0;
-    return AX_OK;
-}
-
-int get_unsigned(PXCTX *ctx, const char *key, uint32_t *out) noexcept {
-    if (out == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = get_setting_int(ctx, key, &value)) return status;
-    *out = static_cast<uint32_t>(value);
-    return AX_OK;
-}
-
 // A null address clears the setting rather than storing nothing.
 int set_or_remove(PXCTX *ctx, const char *key, const char *value, const char *event) noexcept {
     return value == nullptr ? unset_setting(ctx, key, event) : set_setting(ctx, key, value, event);
@@ -63,19 +40,19 @@ using ax::lan::kTrustedDomains;
 using ax::lan::kWellKnownFirewallRules;
 
 int Ax_GetIPv4FirewallEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return ax::lan::get_positive(ctx, "firewall_enabled", enabled);
+    return ax::get_setting_positive(ctx, "firewall_enabled", enabled);
 }
 
 int Ax_SetIPv4FirewallEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return ax::lan::set_switch(ctx, "firewall_enabled", enabled, "firewall-restart");
+    return ax::set_setting_int_unsigned(ctx, "firewall_enabled", enabled, "firewall-restart");
 }
 
 int Ax_GetIPv6FirewallEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return ax::lan::get_positive(ctx, "ipv6_firewall", enabled);
+    return ax::get_setting_positive(ctx, "ipv6_firewall", enabled);
 }
 
 int Ax_SetIPv6FirewallEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return ax::lan::set_switch(ctx, "ipv6_firewall", enabled, "firewall-restart");
+    return ax::set_setting_int_unsigned(ctx, "ipv6_firewall", enabled, "firewall-restart");
 }
 
 int Ax_GetFirewallBlockAnonymousRequests(PXCTX *ctx, bool *blocked) noexcept {
@@ -83,7 +60,7 @@ int Ax_GetFirewallBlockAnonymousRequests(PXCTX *ctx, bool *blocked) noexcept {
 }
 
 int Ax_SetFirewallBlockAnonymousRequests(PXCTX *ctx, uint32_t blocked) noexcept {
-    return ax::lan::set_switch(ctx, "block_ping", blocked, "firewall-restart");
+    return ax::set_setting_int_unsigned(ctx, "block_ping", blocked, "firewall-restart");
 }
 
 int Ax_GetFirewallBlockIdent(PXCTX *ctx, bool *blocked) noexcept {
@@ -91,7 +68,7 @@ int Ax_GetFirewallBlockIdent(PXCTX *ctx, bool *blocked) noexcept {
 }
 
 int Ax_SetFirewallBlockIdent(PXCTX *ctx, uint32_t blocked) noexcept {
-    return ax::lan::set_switch(ctx, "block_ident", blocked, "firewall-restart");
+    return ax::set_setting_int_unsigned(ctx, "block_ident", blocked, "firewall-restart");
 }
 
 int Ax_GetFirewallBlockNATRedirection(PXCTX *ctx, bool *blocked) noexcept {
@@ -99,7 +76,7 @@ int Ax_GetFirewallBlockNATRedirection(PXCTX *ctx, bool *blocked) noexcept {
 }
 
 int Ax_SetFirewallBlockNATRedirection(PXCTX *ctx, uint32_t blocked) noexcept {
-    return ax::lan::set_switch(ctx, "block_nat_redirection", blocked, "firewall-restart");
+    return ax::set_setting_int_unsigned(ctx, "block_nat_redirection", blocked, "firewall-restart");
 }
 
 int Ax_GetFirewallBlockMulticast(PXCTX *ctx, bool *blocked) noexcept {
@@ -111,7 +88,7 @@ int Ax_GetFirewallBlockMulticast(PXCTX *ctx, bool *blocked) noexcept {
 int Ax_SetFirewallBlockMulticast(PXCTX *ctx, uint32_t blocked) noexcept {
     bool was_blocked = false;
     if (int status = ax::get_setting_bool(ctx, "block_multicast", &was_blocked)) return status;
-    if (int status = ax::lan::set_switch(ctx, "block_multicast", blocked, "firewall-restart")) return status;
+    if (int status = ax::set_setting_int_unsigned(ctx, "block_multicast", blocked, "firewall-restart")) return status;
     if (blocked == (was_blocked ? 1u : 0u)) return AX_OK;
     return ax::set_sysevent(ctx, "mcastproxy-restart", nullptr);
 }
@@ -148,13 +125,13 @@ int Ax_GetSIPAlgEnabled(PXCTX *ctx, bool *enabled) noexcept {
 }
 
 int Ax_SetSIPAlgEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return ax::lan::set_switch(ctx, "sip_alg_enabled", enabled, "sip_alg-restart");
+    return ax::set_setting_int_unsigned(ctx, "sip_alg_enabled", enabled, "sip_alg-restart");
 }
 
 int Ax_GetDMZEnabled(PXCTX *ctx, bool *enabled) noexcept { return ax::get_setting_bool(ctx, "dmz_enabled", enabled); }
 
 int Ax_SetDMZEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return ax::lan::set_switch(ctx, "dmz_enabled", enabled, "dmz-restart");
+    return ax::set_setting_int_unsigned(ctx, "dmz_enabled", enabled, "dmz-restart");
 }
 
 int Ax_GetDMZDestinationIPAddress(PXCTX *ctx, char *buf, size_t size) noexcept {
@@ -237,17 +214,17 @@ int Ax_GetFirewallBlockL2TPRule(PXCTX *ctx, bool *blocked) noexcept {
 }
 
 int Ax_GetMaxACLsPerHttpProxyRule(PXCTX *ctx, uint32_t *count) noexcept {
-    return ax::lan::get_unsigned(ctx, "ra_maxaclsperrule", count);
+    return ax::get_setting_int_unsigned(ctx, "ra_maxaclsperrule", count);
 }
 
 int Ax_GetMaxHttpProxyRules(PXCTX *ctx, uint32_t *count) noexcept {
-    return ax::lan::get_unsigned(ctx, "ra_maxproxyrules", count);
+    return ax::get_setting_int_unsigned(ctx, "ra_maxproxyrules", count);
 }
 
 int Ax_GetHttpsProxyPort(PXCTX *ctx, uint32_t *port) noexcept {
-    return ax::lan::get_unsigned(ctx, "ra_httpsproxyport", port);
+    return ax::get_setting_int_unsigned(ctx, "ra_httpsproxyport", port);
 }
 
 int Ax_GetHttpProxyPort(PXCTX *ctx, uint32_t *port) noexcept {
-    return ax::lan::get_unsigned(ctx, "ra_httpproxyport", port);
+    return ax::get_setting_int_unsigned(ctx, "ra_httpproxyport", port);
 }

@@ -29,15 +29,6 @@ Decimal decimal(uint32_t value) noexcept {
     return d;
 }
 
-// Limits the user interface reads; stored signed, handed out unsigned.
-int get_limit(PXCTX *ctx, const char *key, uint32_t *out) noexcept {
-    if (out == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = get_setting_int(ctx, key, &value)) return status;
-    *out = static_cast<uint32_t>(value);
-    return AX_OK;
-}
-
 // The weekday's time-block field ("monday_time_blocks"); false for a weekday outside the day table.
 bool time_block_field(int weekday, char (&field)[kDayFieldSize]) noexcept {
     const char *day = enum_to_string(kDayTable, weekday);
@@ -81,19 +72,19 @@ int Ax_GetParentalControlMaxRules(PXCTX *ctx, uint32_t *max) noexcept {
 }
 
 int Ax_GetParentalControlMaxBlockedURLs(PXCTX *ctx, uint32_t *max) noexcept {
-    return ax::lan::get_limit(ctx, "parental_control_maxblockedurlarray", max);
+    return ax::get_setting_int_unsigned(ctx, "parental_control_maxblockedurlarray", max);
 }
 
 int Ax_GetParentalControlMaxBlockedURLLength(PXCTX *ctx, uint32_t *max) noexcept {
-    return ax::lan::get_limit(ctx, "parental_control_maxblockedurlstring", max);
+    return ax::get_setting_int_unsigned(ctx, "parental_control_maxblockedurlstring", max);
 }
 
 int Ax_GetParentalControlMaxAppliedDevices(PXCTX *ctx, uint32_t *max) noexcept {
-    return ax::lan::get_limit(ctx, "parental_control_maxapplieddevicelist", max);
+    return ax::get_setting_int_unsigned(ctx, "parental_control_maxapplieddevicelist", max);
 }
 
 int Ax_GetParentalControlMaxPolicyNameLength(PXCTX *ctx, uint32_t *max) noexcept {
-    return ax::lan::get_limit(ctx, "parental_control_maxpolicyname", max);
+    return ax::get_setting_int_unsigned(ctx, "parental_control_maxpolicyname", max);
 }
 
 int Ax_GetParentalControlPolicyName(PXCTX *ctx, uint32_t policy, char *buf, size_t size) noexcept {

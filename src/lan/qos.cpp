@@ -62,16 +62,8 @@ int32_t *as_signed(uint32_t *out) noexcept { return reinterpret_cast<int32_t *>(
 // On when the stored integer is greater than 0; off also when it cannot be read.
 int get_switch(PXCTX *ctx, const char *key, bool *on) noexcept {
     if (on == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    const int status = ax::get_setting_int(ctx, key, &value);
-    *on = status == AX_OK && value > 0;
-    return status;
-}
-
-// A value above the signed range would be stored negative and read back as off.
-int set_switch(PXCTX *ctx, const char *key, uint32_t value, const char *event) noexcept {
-    if (value > INT32_MAX) return AX_ERR_INVALID;
-    return ax::set_setting_int(ctx, key, static_cast<int32_t>(value), event);
+    *on = false;
+    return ax::get_setting_positive(ctx, key, on);
 }
 
 // A decimal fraction, any sign: "nan" and "inf" are none.
@@ -105,7 +97,7 @@ void read_port_range(const char *text, int32_t &first, int32_t &last) noexcept {
 int Ax_GetQoSIsEnabled(PXCTX *ctx, bool *enabled) noexcept { return get_switch(ctx, "qos_enable", enabled); }
 
 int Ax_SetQoSIsEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return set_switch(ctx, "qos_enable", enabled, kQoSRestart);
+    return ax::set_setting_int_unsigned(ctx, "qos_enable", enabled, kQoSRestart);
 }
 
 int Ax_GetQoSAutoPrioritizingEnabled(PXCTX *ctx, bool *enabled) noexcept {
@@ -113,8 +105,8 @@ int Ax_GetQoSAutoPrioritizingEnabled(PXCTX *ctx, bool *enabled) noexcept {
 }
 
 int Ax_SetQoSAutoPrioritizingEnabled(PXCTX *ctx, uint32_t enabled) noexcept {
-    return set_switch(ctx, "qos_auto_prioritize_enable", enabled,
-                      enabled != 0 ? "qos_auto_prioritize-start" : "qos_auto_prioritize-stop");
+    return ax::set_setting_int_unsigned(ctx, "qos_auto_prioritize_enable", enabled,
+                                        enabled != 0 ? "qos_auto_prioritize-start" : "qos_auto_prioritize-stop");
 }
 
 int Ax_GetQoSAutoPrioritizeTimestamp(PXCTX *ctx, int32_t *timestamp) noexcept {

@@ -100,12 +100,6 @@ bool join_data_types(const int *types, int count, char (&out)[kDataTypesTextSize
     return true;
 }
 
-// The uploader's results are read as events; any failure to read one is a read failure to the client.
-int read_result_event(PXCTX *ctx, const char *name, char *buf, std::size_t size) noexcept {
-    const int status = ax::get_sysevent(ctx, name, buf, size);
-    return status == AX_ERR_EVENT_READ ? AX_ERR_READ : status;
-}
-
 int post_value_event(PXCTX *ctx, const char *name, const char *value) noexcept {
     return ax::set_sysevent(ctx, name, value) == AX_OK ? AX_OK : AX_ERR_EVENT;
 }
@@ -201,12 +195,12 @@ int Ax_GetDiagnosticsAutoUploadEnabled(PXCTX *ctx, bool *enabled) noexcept {
 
 int Ax_GetSysinfoUploadError(PXCTX *ctx, char *code, size_t code_size, char *desc, size_t desc_size) noexcept {
     if (ax::bad_buffer(code, code_size) || ax::bad_buffer(desc, desc_size)) return AX_ERR_NULL_ARG;
-    if (int status = read_result_event(ctx, "sysinfo::upload_error_code", code, code_size)) return status;
-    return read_result_event(ctx, "sysinfo::upload_error_desc", desc, desc_size);
+    if (int status = ax::get_sysevent_text(ctx, "sysinfo::upload_error_code", code, code_size)) return status;
+    return ax::get_sysevent_text(ctx, "sysinfo::upload_error_desc", desc, desc_size);
 }
 
 int Ax_GetSysinfoUploadId(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_result_event(ctx, "sysinfo::upload_id", buf, size);
+    return ax::get_sysevent_text(ctx, "sysinfo::upload_id", buf, size);
 }
 
 int Ax_SetSysinfoProcessId(PXCTX *ctx, const char *pid) noexcept {
@@ -214,7 +208,7 @@ int Ax_SetSysinfoProcessId(PXCTX *ctx, const char *pid) noexcept {
 }
 
 int Ax_GetSysinfoProcessId(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_result_event(ctx, "sysinfo::process_id", buf, size);
+    return ax::get_sysevent_text(ctx, "sysinfo::process_id", buf, size);
 }
 
 int Ax_SetSysinfoLastTriggered(PXCTX *ctx, const char *when) noexcept {
@@ -222,7 +216,7 @@ int Ax_SetSysinfoLastTriggered(PXCTX *ctx, const char *when) noexcept {
 }
 
 int Ax_GetSysinfoLastTriggered(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_result_event(ctx, "sysinfo::last_triggered", buf, size);
+    return ax::get_sysevent_text(ctx, "sysinfo::last_triggered", buf, size);
 }
 
 int Ax_UploadSysinfoData(PXCTX *, const char *const *sections, int count, char *buf, size_t size) noexcept {

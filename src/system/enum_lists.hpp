@@ -11,11 +11,8 @@
 
 namespace ax::system {
 
-// The values of the blank-separated words of text, mapped through table (-1 for a word not in it), into the
-// first room slots of values; the number stored.
-int32_t words_to_values(std::string_view text, const EnumEntry *table, int *values, int32_t room) noexcept;
-
-// Reads a list setting into text_size bytes (at most 256) and maps its words as words_to_values does; *count
+// Reads a list setting into text_size bytes (at most 256) and maps its blank-separated words through table as
+// ax::words_to_values does; *count
 // is the room in and the number stored out. 6 null values or count; 11 negative room; otherwise the read's
 // status, *count untouched when it failed.
 int get_setting_values(PXCTX *ctx, const char *key, std::size_t text_size, const EnumEntry *table, int *values,

@@ -38,15 +38,6 @@ constexpr ax::EnumEntry kAutoUpdatePolicyTable[] = {
 constexpr const char *kLockFile = "/tmp/.fw_upgrade_lock";
 constexpr const char *kUpdatedMarker = "/tmp/var/config/updated";
 
-// Flags read as true only when greater than 0: a negative value is off.
-int get_positive_flag(PXCTX *ctx, const char *key, bool *enabled) noexcept {
-    if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    const int status = ax::get_setting_int(ctx, key, &value);
-    if (status == AX_OK) *enabled = value > 0;
-    return status;
-}
-
 // The active partition as given, or as the boot environment names it; the argument when it names none.
 int active_partition(int given) noexcept {
     if (given == 1 || given == 2) return given;
@@ -168,7 +159,7 @@ int Ax_SetUserDBSupportEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetUserDBSupportEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return get_positive_flag(ctx, "usr_db_supported", enabled);
+    return ax::get_setting_positive(ctx, "usr_db_supported", enabled);
 }
 
 int Ax_SetUpgradeAvailableEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -176,7 +167,7 @@ int Ax_SetUpgradeAvailableEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetUpgradeAvailableEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return get_positive_flag(ctx, "upgrade_available", enabled);
+    return ax::get_setting_positive(ctx, "upgrade_available", enabled);
 }
 
 int Ax_SetPasswordSelectEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -184,7 +175,7 @@ int Ax_SetPasswordSelectEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetPasswordSelectEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return get_positive_flag(ctx, "pwd_usr_selectable", enabled);
+    return ax::get_setting_positive(ctx, "pwd_usr_selectable", enabled);
 }
 
 int Ax_SetPasswordRequiredEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -192,7 +183,7 @@ int Ax_SetPasswordRequiredEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetPasswordRequiredEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return get_positive_flag(ctx, "pwd_required", enabled);
+    return ax::get_setting_positive(ctx, "pwd_required", enabled);
 }
 
 int Ax_SetSharedPasswordEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -200,7 +191,7 @@ int Ax_SetSharedPasswordEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetSharedPasswordEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return get_positive_flag(ctx, "shared_pwd", enabled);
+    return ax::get_setting_positive(ctx, "shared_pwd", enabled);
 }
 
 int Ax_GetFirmwareUpdateStatus(PXCTX *ctx, int *state) noexcept {

@@ -17,15 +17,6 @@ namespace {
 constexpr std::size_t kValueSize = 16;  // state and results
 constexpr std::size_t kModulesSize = 64;
 
-// An event read into a buffer of its own size; any failure is 2 for these readers.
-int read_event(PXCTX *ctx, const char *name, char *buf, std::size_t size) noexcept {
-    if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
-    std::memset(buf, 0, size);
-    if (ax::get_sysevent(ctx, name, buf, size) != AX_OK) return AX_ERR_READ;
-    buf[size - 1] = '\0';
-    return AX_OK;
-}
-
 // The events of candidate n are "<prefix><n>", read in field order.
 struct ServerField {
     const char *prefix;
@@ -63,7 +54,7 @@ int Ax_GetHealthCheckCloseServerInfo(PXCTX *ctx, uint32_t index, AxSpeedTestServ
         char name[64];
         std::snprintf(name, sizeof name, "%s%u", field.prefix, static_cast<unsigned>(index));
         char *text = reinterpret_cast<char *>(server) + field.offset;
-        if (int status = read_event(ctx, name, text, field.size)) return status;
+        if (int status = ax::read_sysevent(ctx, name, text, field.size)) return status;
     }
     return AX_OK;
 }
@@ -78,7 +69,7 @@ int Ax_SetHealthCheckModulesToRun(PXCTX *ctx, const char *modules) noexcept {
     const std::size_t size = std::max(kModulesSize, std::strlen(modules) + 2);
     std::unique_ptr<char[]> current(new (std::nothrow) char[size]);
     if (current == nullptr) return AX_ERR_SYSTEM;
-    if (read_event(ctx, "healthcheck::modules_to_run", current.get(), size) != AX_OK) return AX_ERR_READ;
+    if (ax::read_sysevent(ctx, "healthcheck::modules_to_run", current.get(), size) != AX_OK) return AX_ERR_READ;
     if (std::strcmp(current.get(), modules) == 0 &&
         ax::set_sysevent(ctx, "healthcheck::modules_to_run", nullptr) != AX_OK)
         return AX_ERR_EVENT;
@@ -103,21 +94,21 @@ int Ax_CleanHealthCheckResultAndState(PXCTX *ctx, const char *module) noexcept {
 int Ax_GetHealthCheckState(PXCTX *ctx, char *buf, size_t size) noexcept {
     if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
     char state[kValueSize];
-    if (int status = read_event(ctx, "healthcheck::speedtest", state, sizeof state)) return status;
+    if (int status = ax::read_sysevent(ctx, "healthcheck::speedtest", state, sizeof state)) return status;
     ax::copy_text(buf, size, state);
     return AX_OK;
 }
 
 int Ax_GetHealthCheckSpeedTestStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "healthcheck::speedtest", buf, size);
+    return ax::read_sysevent(ctx, "healthcheck::speedtest", buf, size);
 }
 
 int Ax_GetHealthCheckResult(PXCTX *ctx, char *buf, size_t size) noexcept {
     if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
     char latency[kValueSize], download[kValueSize], upload[kValueSize];
-    if (int status = read_event(ctx, "healthcheck::latency", latency, sizeof latency)) return status;
-    if (int status = read_event(ctx, "healthcheck::download_speed", download, sizeof download)) return status;
-    if (int status = read_event(ctx, "healthcheck::upload_speed", upload, sizeof upload)) return status;
+    if (int status = ax::read_sysevent(ctx, "healthcheck::latency", latency, sizeof latency)) return status;
+    if (int status = ax::read_sysevent(ctx, "healthcheck::download_speed", download, sizeof download)) return status;
+    if (int status = ax::read_sysevent(ctx, "healthcheck::upload_speed", upload, sizeof upload)) return status;
     std::snprintf(buf, size, "%s:%s:%s", latency, download, upload);
     return AX_OK;
 }
@@ -135,7 +126,7 @@ int Ax_GetHealthCheckSpeedTestUploadBandwidth(PXCTX *ctx, int32_t *bandwidth) no
 }
 
 int Ax_GetHealthCheckSpeedTestServerID(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "healthcheck::serverid", buf, size);
+    return ax::read_sysevent(ctx, "healthcheck::serverid", buf, size);
 }
 
 int Ax_SetHealthCheckSpeedTestIsRunning(PXCTX *ctx, int32_t running) noexcept {

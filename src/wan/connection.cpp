@@ -95,12 +95,7 @@ int Ax_GetWanSupportedConnTypes(PXCTX *ctx, int *types, int32_t *count) noexcept
     char stored[ax::wan::kConnTypesSize];
     const int status = ax::get_setting(ctx, "wan_supported_conn_types", stored, sizeof stored);
     if (status != AX_OK) return status;
-    int32_t given = 0;
-    char *rest = nullptr;
-    for (char *word = strtok_r(stored, ax::wan::kBlanks, &rest); word != nullptr && given < *count;
-         word = strtok_r(nullptr, ax::wan::kBlanks, &rest))
-        types[given++] = ax::enum_from_string(ax::wan::kConnTypes, word);
-    *count = given;
+    *count = ax::words_to_values(stored, ax::wan::kBlanks, ax::wan::kConnTypes, types, *count);
     return AX_OK;
 }
 

@@ -47,17 +47,6 @@ uint32_t parse_lifetime(std::string_view text) noexcept {
     return value > kLifetimeInfinite ? kLifetimeInfinite : static_cast<uint32_t>(value);
 }
 
-void parse_type_list(std::string_view list, const EnumEntry *table, int *types, int32_t *count) noexcept {
-    int32_t given = 0;
-    const int32_t room = *count;
-    ax::for_each_word(list, kWhiteSpace, [&](std::string_view word) {
-        if (given >= room) return false;
-        types[given++] = ax::enum_from_string(table, word);
-        return true;
-    });
-    *count = given;
-}
-
 int get_event_address(PXCTX *ctx, const char *event, char *buf, std::size_t size) noexcept {
     if (ax::bad_buffer(buf, size)) return AX_ERR_NULL_ARG;
     if (ax::get_sysevent(ctx, event, buf, size) != AX_OK) return AX_ERR_READ;
@@ -263,7 +252,7 @@ int Ax_GetWanIPV6SupportedConnTypes(PXCTX *ctx, int *types, int32_t *count) noex
     char list[ax::wan::kSupportedTypesSize];
     if (int status = ax::get_setting(ctx, "wan_ipv6_supported_conn_types", list, sizeof list)) return status;
     list[sizeof list - 1] = '\0';
-    ax::wan::parse_type_list(list, ax::wan::kSupportedTypes, types, count);
+    *count = ax::words_to_values(list, ax::kWhiteSpace, ax::wan::kSupportedTypes, types, *count);
     return AX_OK;
 }
 

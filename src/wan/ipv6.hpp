@@ -23,10 +23,6 @@ inline constexpr EnumEntry kAddressOwners[] = {
 // infinite lifetime), a negative one 0, and a text without digits 0.
 uint32_t parse_lifetime(std::string_view text) noexcept;
 
-// The values of the words of a list separated by white space, through table (-1 for a word not in it), into
-// at most *count elements of types; *count becomes the number given (0 for a count below 1).
-void parse_type_list(std::string_view list, const EnumEntry *table, int *types, int32_t *count) noexcept;
-
 // An event's address without its prefix length (cut at the first '/'). 0; 6 null buffer or size 0; 2 the event
 // cannot be read (buf as the store left it).
 int get_event_address(PXCTX *ctx, const char *event, char *buf, std::size_t size) noexcept;

@@ -282,15 +282,6 @@ int read_group_text(PXCTX *ctx, const char *kind, int32_t index, const char *fie
     return get_setting(ctx, group_key(kind, index, field).text, buf, sizeof buf) == AX_OK ? AX_OK : AX_ERR_READ;
 }
 
-// An event value read whole into a zeroed buffer; every failure is a read failure.
-template <std::size_t N>
-int read_event(PXCTX *ctx, const char *name, char (&buf)[N]) noexcept {
-    std::memset(buf, 0, N);
-    if (get_sysevent(ctx, name, buf, N) != AX_OK) return AX_ERR_READ;
-    buf[N - 1] = '\0';
-    return AX_OK;
-}
-
 int read_flag(PXCTX *ctx, const char *key, bool &on) noexcept {
     return get_setting_bool(ctx, key, &on) == AX_OK ? AX_OK : AX_ERR_READ;
 }
@@ -304,7 +295,7 @@ int read_detected_type(PXCTX *ctx, char (&type)[32], bool &detected) noexcept {
 
 int detected_protocol_from_event(PXCTX *ctx, const char *name, int *protocol) noexcept {
     char word[32];
-    if (int status = read_event(ctx, name, word)) return status;
+    if (int status = ax::read_sysevent(ctx, name, word, sizeof word)) return status;
     *protocol = enum_from_string(kWanProtocols, word);
     return AX_OK;
 }
@@ -359,7 +350,6 @@ int bridge_port_table(PXCTX *ctx, EthPortProp *&table, int32_t &count) noexcept 
 using ax::wan::kDetectionStates;
 using ax::wan::kMaxPortGroups;
 using ax::wan::kRouter;
-using ax::wan::read_event;
 
 int Ax_GetNumEthernetPorts(PXCTX *ctx, int32_t *count) noexcept {
     return ax::get_setting_int(ctx, "switch::router_max", count);
@@ -368,7 +358,7 @@ int Ax_GetNumEthernetPorts(PXCTX *ctx, int32_t *count) noexcept {
 int Ax_GetWANPort(PXCTX *ctx, int32_t *port) noexcept {
     if (port == nullptr) return AX_ERR_NULL_ARG;
     char detected[32];
-    if (int status = read_event(ctx, "wan::detected_intf", detected)) return status;
+    if (int status = ax::read_sysevent(ctx, "wan::detected_intf", detected, sizeof detected)) return status;
     int32_t groups = 0;
     if (int status = ax::wan::router_group_count(ctx, groups)) return status;
     for (int32_t i = 1; detected[0] != '\0' && i <= groups; ++i) {
@@ -409,7 +399,7 @@ int Ax_GetWANProtocolDetectionStatus(PXCTX *ctx, int *status) noexcept {
             *status = AX_WAN_DETECTION_DETECTED;
             return AX_OK;
         }
-        if (int rc = read_event(ctx, "wan::proto_detection_status", word)) return rc;
+        if (int rc = ax::read_sysevent(ctx, "wan::proto_detection_status", word, sizeof word)) return rc;
         *status = ax::enum_from_string(kDetectionStates, word);
         return AX_OK;
     }
@@ -419,7 +409,7 @@ int Ax_GetWANProtocolDetectionStatus(PXCTX *ctx, int *status) noexcept {
         *status = AX_WAN_DETECTION_DETECTED;
         return AX_OK;
     }
-    if (int rc = read_event(ctx, "wan_detected_proto", word)) return rc;
+    if (int rc = ax::read_sysevent(ctx, "wan_detected_proto", word, sizeof word)) return rc;
     const int32_t progress = ax::enum_from_string(ax::wan::kProtocolDetectionProgress, word);
     *status = progress >= 0 ? progress : AX_WAN_DETECTION_DETECTED;
     return AX_OK;
@@ -454,7 +444,8 @@ int Ax_GetPortConnectionStatus(PXCTX *ctx, int *statuses, int32_t *count) noexce
         if (ax::get_setting_int(ctx, ax::wan::group_key(kRouter, i, "port_numbers").text, &port) != AX_OK)
             return AX_ERR_READ;
         char state[32];
-        if (int status = read_event(ctx, ax::wan::port_status_event(port, false).text, state)) return status;
+        const ax::wan::PortEvent event = ax::wan::port_status_event(port, false);
+        if (int status = ax::read_sysevent(ctx, event.text, state, sizeof state)) return status;
         states[given++] = ax::wan::port_state_of(state);
     }
     std::copy(states, states + given, statuses);
@@ -465,7 +456,7 @@ int Ax_GetPortConnectionStatus(PXCTX *ctx, int *statuses, int32_t *count) noexce
 int Ax_GetEthPortStatusByPNum(PXCTX *ctx, int *status, int port) noexcept {
     if (status == nullptr) return AX_ERR_NULL_ARG;
     char state[256];
-    if (int rc = read_event(ctx, ax::wan::port_status_event(port, false).text, state)) return rc;
+    if (int rc = ax::read_sysevent(ctx, ax::wan::port_status_event(port, false).text, state, sizeof state)) return rc;
     *status = ax::wan::port_state_of(state);
     return AX_OK;
 }
@@ -473,7 +464,7 @@ int Ax_GetEthPortStatusByPNum(PXCTX *ctx, int *status, int port) noexcept {
 int Ax_GetEthPortLastChange(PXCTX *ctx, uint32_t *changed_at, int port) noexcept {
     if (changed_at == nullptr) return AX_ERR_NULL_ARG;
     char text[256];
-    if (int rc = read_event(ctx, ax::wan::port_status_event(port, true).text, text)) return rc;
+    if (int rc = ax::read_sysevent(ctx, ax::wan::port_status_event(port, true).text, text, sizeof text)) return rc;
     *changed_at = static_cast<uint32_t>(std::strtoull(text, nullptr, 10));
     return AX_OK;
 }

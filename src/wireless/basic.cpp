@@ -18,14 +18,8 @@ namespace {
 using ax::EnumEntry;
 using ax::wireless::kChannelWidthTable;
 using ax::wireless::kNetworkModeTable;
+using ax::wireless::kStateTable;
 using ax::wireless::kWifiConfigChanged;
-
-constexpr EnumEntry kStateTable[] = {
-    {"up", AX_WIFI_STATE_UP},
-    {"down", AX_WIFI_STATE_DOWN},
-    {"disabled", AX_WIFI_STATE_DISABLED},
-    {nullptr, 0},
-};
 
 constexpr EnumEntry kSidebandTable[] = {
     {"lower", AX_WIFI_SIDEBAND_LOWER},

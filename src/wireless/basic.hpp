@@ -1,10 +1,18 @@
-// The channel width and network mode vocabularies, shared by the radios and the bridge client.
+// The vocabularies of the radios shared with other wireless families: the interface state (also the guest
+// interface's), the channel width and the network mode (also the bridge client's).
 #pragma once
 
 #include "axmor/wireless/basic.h"
 #include "core/typed.hpp"
 
 namespace ax::wireless {
+
+inline constexpr EnumEntry kStateTable[] = {
+    {"up", AX_WIFI_STATE_UP},
+    {"down", AX_WIFI_STATE_DOWN},
+    {"disabled", AX_WIFI_STATE_DISABLED},
+    {nullptr, 0},
+};
 
 inline constexpr EnumEntry kChannelWidthTable[] = {
     {"auto", AX_WIFI_CHANNEL_WIDTH_AUTO},

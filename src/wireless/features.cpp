@@ -114,12 +114,6 @@ int choose_power_table(PXCTX *ctx, const char *key, const char *choice) noexcept
     return ax::set_setting(ctx, key, choice, kPowerTableChanged);
 }
 
-// An event the client reads as text; every failure of the store reads as 2.
-int get_event_text(PXCTX *ctx, const char *name, char *buf, size_t size) noexcept {
-    const int rc = ax::get_sysevent(ctx, name, buf, size);
-    return rc == AX_ERR_EVENT_READ ? AX_ERR_READ : rc;
-}
-
 }  // namespace
 
 int Ax_GetWiFiWPSState(PXCTX *ctx, uint32_t radio, int *state) noexcept {
@@ -343,7 +337,7 @@ int Ax_SetRefreshWiFiSignalStrengthTimestamp(PXCTX *ctx, const char *timestamp) 
 }
 
 int Ax_GetRefreshWiFiSignalStrengthTimestamp(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return get_event_text(ctx, "wlan::user-req-refresh-subdev-timestamp", buf, size);
+    return ax::get_sysevent_text(ctx, "wlan::user-req-refresh-subdev-timestamp", buf, size);
 }
 
 int Ax_SetLifemoteEnable(PXCTX *ctx, int enabled) noexcept {
@@ -352,11 +346,7 @@ int Ax_SetLifemoteEnable(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetLifemoteEnable(PXCTX *ctx, bool *enabled) noexcept {
-    if (enabled == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int rc = ax::get_setting_int(ctx, "lifemote::enabled", &value)) return rc;
-    *enabled = value > 0;
-    return AX_OK;
+    return ax::get_setting_positive(ctx, "lifemote::enabled", enabled);
 }
 
 int Ax_SetLifemoteURL(PXCTX *ctx, const char *url) noexcept {

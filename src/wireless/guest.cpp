@@ -10,6 +10,7 @@
 #include "core/events.hpp"
 #include "core/store.hpp"
 #include "core/typed.hpp"
+#include "wireless/basic.hpp"
 #include "wireless/radios.hpp"
 
 namespace ax::wireless {
@@ -21,13 +22,6 @@ constexpr EnumEntry kGuestStatusTable[] = {
     {"stopping", AX_GUEST_ACCESS_STATUS_STOPPING},
     {"stopped", AX_GUEST_ACCESS_STATUS_STOPPED},
     {"disabled", AX_GUEST_ACCESS_STATUS_DISABLED},
-    {nullptr, 0},
-};
-
-constexpr EnumEntry kInterfaceStateTable[] = {
-    {"up", AX_WIFI_STATE_UP},
-    {"down", AX_WIFI_STATE_DOWN},
-    {"disabled", AX_WIFI_STATE_DISABLED},
     {nullptr, 0},
 };
 
@@ -196,7 +190,7 @@ int Ax_GetGuestAccessInterfaceState(PXCTX *ctx, uint32_t radio, int *state) noex
     char word[ax::wireless::kInterfaceNameSize];
     // A prefixed key is never split, whatever the interface is called.
     if (int status = ax::get_setting_with_prefix(ctx, ifname, "state", word, sizeof word)) return status;
-    *state = ax::enum_from_string(ax::wireless::kInterfaceStateTable, word);
+    *state = ax::enum_from_string(ax::wireless::kStateTable, word);
     return AX_OK;
 }
 

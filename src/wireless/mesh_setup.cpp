@@ -72,12 +72,6 @@ int set_band_text(PXCTX *ctx, int band, const char *name, const char *value) noe
     return set_setting(ctx, key, value, kCredentialsChanged);
 }
 
-// The setup services' state events: a value that cannot be read is a read failure to the client.
-int read_event(PXCTX *ctx, const char *name, char *buf, std::size_t size) noexcept {
-    const int status = get_sysevent(ctx, name, buf, size);
-    return status == AX_ERR_EVENT_READ ? AX_ERR_READ : status;
-}
-
 // Posts the caller's text; a null text is refused rather than posted as a bare trigger.
 int post_text(PXCTX *ctx, const char *name, const char *value) noexcept {
     return value != nullptr ? set_sysevent(ctx, name, value) : AX_ERR_NULL_ARG;
@@ -141,7 +135,6 @@ using ax::wireless::kSetupStatusSize;
 using ax::wireless::post_server_start;
 using ax::wireless::post_text;
 using ax::wireless::read_device_event;
-using ax::wireless::read_event;
 using ax::wireless::set_band_text;
 
 int Ax_SetSmartConnectWiFiSSID(PXCTX *ctx, int band, const char *ssid) noexcept {
@@ -307,7 +300,7 @@ int Ax_SetSmartConnectPresetup(PXCTX *ctx, int presetup) noexcept {
 }
 
 int Ax_GetPreSetupDeviceID(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "presetup::last_device_id", buf, size);
+    return ax::get_sysevent_text(ctx, "presetup::last_device_id", buf, size);
 }
 
 int Ax_SetPreSetupDeviceID(PXCTX *ctx, const char *device) noexcept {
@@ -315,11 +308,11 @@ int Ax_SetPreSetupDeviceID(PXCTX *ctx, const char *device) noexcept {
 }
 
 int Ax_GetSmartConnectCurrentDevice(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::current_device", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::current_device", buf, size);
 }
 
 int Ax_GetSmartConnectConnectClient(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, kConnectClient, buf, size);
+    return ax::get_sysevent_text(ctx, kConnectClient, buf, size);
 }
 
 int Ax_SetSmartConnectConnectClient(PXCTX *ctx, const char *client) noexcept {
@@ -336,7 +329,7 @@ int Ax_SetSmartConnectConnectClient(PXCTX *ctx, const char *client) noexcept {
 }
 
 int Ax_GetSmartConnectConnectClientStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::connect_client_status", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::connect_client_status", buf, size);
 }
 
 int Ax_SetSmartConnectConnectClientStatus(PXCTX *ctx, const char *status) noexcept {
@@ -344,7 +337,7 @@ int Ax_SetSmartConnectConnectClientStatus(PXCTX *ctx, const char *status) noexce
 }
 
 int Ax_GetSmartConnectConnectClientTimestamp(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::connect_client_timestamp", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::connect_client_timestamp", buf, size);
 }
 
 int Ax_SetSmartConnectConnectClientTimestamp(PXCTX *ctx, const char *timestamp) noexcept {
@@ -352,7 +345,7 @@ int Ax_SetSmartConnectConnectClientTimestamp(PXCTX *ctx, const char *timestamp) 
 }
 
 int Ax_GetSmartConnectGetSurveyResultStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::get_survey_result_status", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::get_survey_result_status", buf, size);
 }
 
 int Ax_SetSmartConnectGetSurveyResultStatus(PXCTX *ctx, const char *status) noexcept {
@@ -364,7 +357,7 @@ int Ax_SetSmartConnectSearchClient(PXCTX *ctx) noexcept {
 }
 
 int Ax_GetSmartConnectSearchClientStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::master_search_client_status", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::master_search_client_status", buf, size);
 }
 
 int Ax_SetSmartConnectSearchClientStatus(PXCTX *ctx, const char *status) noexcept {
@@ -372,7 +365,7 @@ int Ax_SetSmartConnectSearchClientStatus(PXCTX *ctx, const char *status) noexcep
 }
 
 int Ax_GetSmartConnectSearchClientTimestamp(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "smart_connect::master_search_client_timestamp", buf, size);
+    return ax::get_sysevent_text(ctx, "smart_connect::master_search_client_timestamp", buf, size);
 }
 
 int Ax_SetSmartConnectSearchClientTimestamp(PXCTX *ctx, const char *timestamp) noexcept {
@@ -380,7 +373,7 @@ int Ax_SetSmartConnectSearchClientTimestamp(PXCTX *ctx, const char *timestamp) n
 }
 
 int Ax_GetBTScanBackhaulDownSlaveStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "bt::scanbackhauldownslave_status", buf, size);
+    return ax::get_sysevent_text(ctx, "bt::scanbackhauldownslave_status", buf, size);
 }
 
 int Ax_SetBTScanBackhaulDownSlaveStatus(PXCTX *ctx, const char *status) noexcept {
@@ -388,7 +381,7 @@ int Ax_SetBTScanBackhaulDownSlaveStatus(PXCTX *ctx, const char *status) noexcept
 }
 
 int Ax_GetBTDisconnectStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "bt::disconnect_status", buf, size);
+    return ax::get_sysevent_text(ctx, "bt::disconnect_status", buf, size);
 }
 
 int Ax_SetBTDisconnectStatus(PXCTX *ctx, const char *status) noexcept {
@@ -396,7 +389,7 @@ int Ax_SetBTDisconnectStatus(PXCTX *ctx, const char *status) noexcept {
 }
 
 int Ax_GetBTConnectStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "bt::connect_status", buf, size);
+    return ax::get_sysevent_text(ctx, "bt::connect_status", buf, size);
 }
 
 int Ax_SetBTConnectStatus(PXCTX *ctx, const char *status) noexcept {
@@ -404,7 +397,7 @@ int Ax_SetBTConnectStatus(PXCTX *ctx, const char *status) noexcept {
 }
 
 int Ax_GetBTScanUnconfiguredStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "bt::scanunconfigured_status", buf, size);
+    return ax::get_sysevent_text(ctx, "bt::scanunconfigured_status", buf, size);
 }
 
 int Ax_SetBTScanUnconfiguredStatus(PXCTX *ctx, const char *status) noexcept {
@@ -412,7 +405,7 @@ int Ax_SetBTScanUnconfiguredStatus(PXCTX *ctx, const char *status) noexcept {
 }
 
 int Ax_GetBTGetVersionInfoStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "btsmart_connect::getversioninfo_status", buf, size);
+    return ax::get_sysevent_text(ctx, "btsmart_connect::getversioninfo_status", buf, size);
 }
 
 int Ax_SetBTGetVersionInfoStatus(PXCTX *ctx, const char *status) noexcept {
@@ -420,7 +413,7 @@ int Ax_SetBTGetVersionInfoStatus(PXCTX *ctx, const char *status) noexcept {
 }
 
 int Ax_GetBTGetSlaveSetupStatusStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "btsmart_connect::getslavesetupstatus_status", buf, size);
+    return ax::get_sysevent_text(ctx, "btsmart_connect::getslavesetupstatus_status", buf, size);
 }
 
 int Ax_SetBTGetSlaveSetupStatusStatus(PXCTX *ctx, const char *status) noexcept {
@@ -428,7 +421,7 @@ int Ax_SetBTGetSlaveSetupStatusStatus(PXCTX *ctx, const char *status) noexcept {
 }
 
 int Ax_GetBTStartSmartConnectClientStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "btsmart_connect::startsmartconnectclient_status", buf, size);
+    return ax::get_sysevent_text(ctx, "btsmart_connect::startsmartconnectclient_status", buf, size);
 }
 
 int Ax_SetBTStartSmartConnectClientStatus(PXCTX *ctx, const char *status) noexcept {
@@ -436,7 +429,7 @@ int Ax_SetBTStartSmartConnectClientStatus(PXCTX *ctx, const char *status) noexce
 }
 
 int Ax_GetBTGetSmartConnectStatusStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "btsmart_connect::getsmartconnectstatus_status", buf, size);
+    return ax::get_sysevent_text(ctx, "btsmart_connect::getsmartconnectstatus_status", buf, size);
 }
 
 int Ax_SetBTGetSmartConnectStatusStatus(PXCTX *ctx, const char *status) noexcept {
@@ -444,7 +437,7 @@ int Ax_SetBTGetSmartConnectStatusStatus(PXCTX *ctx, const char *status) noexcept
 }
 
 int Ax_GetBTGetSmartConnectPINStatus(PXCTX *ctx, char *buf, size_t size) noexcept {
-    return read_event(ctx, "btsmart_connect::getsmartconnectpin_status", buf, size);
+    return ax::get_sysevent_text(ctx, "btsmart_connect::getsmartconnectpin_status", buf, size);
 }
 
 int Ax_SetBTGetSmartConnectPINStatus(PXCTX *ctx, const char *status) noexcept {

@@ -83,12 +83,6 @@ int find_preauthorized_device(PXCTX *ctx, const char *device, int32_t &place, in
     return AX_OK;
 }
 
-// The state words of the mesh services, read into 32 bytes: 2 when they cannot be read.
-int read_state_word(PXCTX *ctx, const char *event, char (&word)[32]) noexcept {
-    std::memset(word, 0, sizeof word);
-    return get_sysevent(ctx, event, word, sizeof word) == AX_OK ? AX_OK : AX_ERR_READ;
-}
-
 }  // namespace
 }  // namespace ax::wireless
 
@@ -102,7 +96,6 @@ using ax::wireless::make_name;
 using ax::wireless::Name;
 using ax::wireless::read_device;
 using ax::wireless::read_device_count;
-using ax::wireless::read_state_word;
 
 int Ax_SetNodeSteeringEnabled(PXCTX *ctx, int enabled) noexcept {
     return ax::set_setting_int(ctx, "kaleth::node_steer_enabled", enabled, "kaleth-restart");
@@ -192,7 +185,7 @@ int Ax_GetOnboardWiFiPreauthStatus(PXCTX *ctx, char *buf, size_t size) noexcept 
 int Ax_GetBluetoothAutoOnboardingStatus(PXCTX *ctx, bool *running) noexcept {
     if (running == nullptr) return AX_ERR_NULL_ARG;
     char word[32];
-    if (int status = read_state_word(ctx, "bt_auto_onboard::status", word)) return status;
+    if (int status = ax::read_sysevent(ctx, "bt_auto_onboard::status", word, sizeof word)) return status;
     *running = std::strcmp(word, "running") == 0;
     return AX_OK;
 }
@@ -235,7 +228,7 @@ int Ax_GetSubscriberFilePrefix(PXCTX *ctx, char *buf, size_t size) noexcept {
 int Ax_GetICCInternetState(PXCTX *ctx, int *state) noexcept {
     if (state == nullptr) return AX_ERR_NULL_ARG;
     char word[32];
-    if (int status = read_state_word(ctx, "icc_internet_state", word)) return status;
+    if (int status = ax::read_sysevent(ctx, "icc_internet_state", word, sizeof word)) return status;
     *state = ax::enum_from_string(ax::wireless::kInternetStateTable, word);
     return AX_OK;
 }

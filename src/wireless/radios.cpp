@@ -115,10 +115,7 @@ int Ax_GetWiFiDevices(PXCTX *ctx, int32_t *radios, int32_t *count) noexcept {
     char list[64];
     int rc = ax::get_setting(ctx, "configurable_wl_ifs", list, sizeof list);
     if (rc != AX_OK) return rc;
-    *count = ax::wireless::fill_slots(list, " ", *count, [&](std::string_view word, int32_t slot) {
-        radios[slot] = ax::enum_from_string(ax::wireless::kRadioTable, word);
-        return true;
-    });
+    *count = ax::words_to_values(list, " ", ax::wireless::kRadioTable, radios, *count);
     return AX_OK;
 }
 

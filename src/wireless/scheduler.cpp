@@ -54,15 +54,6 @@ bool edit_list(std::string_view list, std::string_view prefix, bool add, char (&
     return copy_text(out, sizeof out, joined.view());
 }
 
-// The management switches are on only above 0 ("-1" is off).
-int get_positive(PXCTX *ctx, const char *key, bool *on) noexcept {
-    if (on == nullptr) return AX_ERR_NULL_ARG;
-    int32_t value = 0;
-    if (int status = get_setting_int(ctx, key, &value)) return status;
-    *on = value > 0;
-    return AX_OK;
-}
-
 }  // namespace
 }  // namespace ax::wireless
 
@@ -137,7 +128,7 @@ int Ax_SetWiFiManagementEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetWiFiManagementEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return ax::wireless::get_positive(ctx, "mgmt_wifi_access", enabled);
+    return ax::get_setting_positive(ctx, "mgmt_wifi_access", enabled);
 }
 
 int Ax_SetHTTPManagementEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -145,7 +136,7 @@ int Ax_SetHTTPManagementEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetHTTPManagementEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return ax::wireless::get_positive(ctx, "mgmt_http_enable", enabled);
+    return ax::get_setting_positive(ctx, "mgmt_http_enable", enabled);
 }
 
 int Ax_SetHTTPSManagementEnabled(PXCTX *ctx, int enabled) noexcept {
@@ -153,7 +144,7 @@ int Ax_SetHTTPSManagementEnabled(PXCTX *ctx, int enabled) noexcept {
 }
 
 int Ax_GetHTTPSManagementEnabled(PXCTX *ctx, bool *enabled) noexcept {
-    return ax::wireless::get_positive(ctx, "mgmt_https_enable", enabled);
+    return ax::get_setting_positive(ctx, "mgmt_https_enable", enabled);
 }
 
 int Ax_GetWiFiManagementSupported(PXCTX *ctx, bool *supported) noexcept {

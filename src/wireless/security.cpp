@@ -71,10 +71,7 @@ void generate_wep_keys(AxWepKeys &keys) noexcept {
 namespace ax::wireless {
 
 int32_t security_modes_of(std::string_view list, int *modes, int32_t room) noexcept {
-    return fill_slots(list, " ", room, [&](std::string_view word, int32_t slot) {
-        modes[slot] = enum_from_string(kSecurityModeTable, word);
-        return true;
-    });
+    return words_to_values(list, " ", kSecurityModeTable, modes, room);
 }
 
 }  // namespace ax::wireless

@@ -126,6 +126,23 @@ TEST_F(Events, ReadsReturnTheValueOr8) {
     EXPECT_EQ(ax::get_sysevent(ctx, "xrac-status", buf, sizeof buf), AX_ERR_EVENT_READ);
 }
 
+TEST_F(Events, TextReadsReportAStoreFailureAs2) {
+    put_event("xrac-status", "running");
+    char buf[16] = "keep";
+    fail(PXCTX_OP_GET_EVENT, "xrac-status", 2);
+    EXPECT_EQ(ax::get_sysevent_text(ctx, "xrac-status", buf, sizeof buf), AX_ERR_READ);
+    EXPECT_EQ(ax::read_sysevent(ctx, "xrac-status", buf, sizeof buf), AX_ERR_READ);
+    EXPECT_STREQ(buf, "");  // read_sysevent cleared it before asking
+    EXPECT_EQ(ax::get_sysevent_text(ctx, "xrac-status", buf, sizeof buf), AX_OK);
+    EXPECT_STREQ(buf, "running");
+    EXPECT_EQ(ax::get_sysevent_text(ctx, "xrac-status", nullptr, 8), AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::read_sysevent(ctx, "xrac-status", buf, 0), AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::read_sysevent(ctx, nullptr, buf, sizeof buf), AX_ERR_READ);
+    char small[4];
+    EXPECT_EQ(ax::read_sysevent(ctx, "xrac-status", small, sizeof small), AX_OK);
+    EXPECT_STREQ(small, "run");
+}
+
 TEST_F(Events, ABadBufferIsRefusedWithoutAskingTheStore) {
     put_event("xrac-status", "running");
     fail(PXCTX_OP_GET_EVENT, "xrac-status", 1);  // consumed only by a call that reaches the store

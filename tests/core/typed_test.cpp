@@ -1,6 +1,9 @@
 // Vocabulary tables and typed reads and writes.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "axmor/core.h"
 #include "core/typed.hpp"
@@ -30,6 +33,31 @@ TEST(EnumTable, ValueToTextTakesTheFirstRowWithIt) {
     EXPECT_EQ(ax::enum_to_string(kShared, -1), nullptr);
     EXPECT_EQ(ax::enum_to_string(kShared, 2), nullptr);
     EXPECT_EQ(ax::enum_to_string(nullptr, 0), nullptr);
+}
+
+TEST(EnumTable, WordListsMapEachWordIntoTheRoomGiven) {
+    struct Case {
+        const char *text;
+        const char *separators;
+        int32_t room;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {"init  bound\tfoo", " \t", 8, {1, 4, -1}},
+        {"init,,renew,", ",", 8, {1, 4}},
+        {"init bound init", " ", 2, {1, 4}},  // no word beyond the room
+        {"init", " ", 0, {}},
+        {"init", " ", -3, {}},
+        {"   ", " ", 8, {}},
+        {"init\tbound", " ", 8, {-1}},  // a tab is no separator here
+    };
+    for (const Case &c : cases) {
+        int values[9];
+        std::fill(std::begin(values), std::end(values), 77);
+        const int32_t stored = ax::words_to_values(c.text, c.separators, kShared, values, c.room);
+        EXPECT_EQ(std::vector<int>(values, values + stored), c.values) << c.text;
+        EXPECT_EQ(values[stored], 77) << c.text;
+    }
 }
 
 TEST(EnumTable, DayTableRunsFromSundayToSaturday) {
@@ -78,6 +106,38 @@ TEST_F(Typed, BooleansAreNonzeroIntegers) {
         EXPECT_EQ(ax::get_setting_bool(ctx, "flag", &value), AX_OK);
         EXPECT_EQ(value, expected);
     }
+}
+
+TEST_F(Typed, SwitchesAreOnOnlyAboveZeroAndUnsignedNumbersKeepTheirBits) {
+    const std::pair<const char *, bool> switches[] = {{"1", true}, {"2", true}, {"-1", false}, {"0", false},
+                                                      {"yes", false}, {"", false}};
+    for (const auto &[stored, expected] : switches) {
+        SCOPED_TRACE(stored);
+        put("flag", stored);
+        bool value = !expected;
+        EXPECT_EQ(ax::get_setting_positive(ctx, "flag", &value), AX_OK);
+        EXPECT_EQ(value, expected);
+    }
+    put("num", "-1");
+    uint32_t number = 0;
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", &number), AX_OK);
+    EXPECT_EQ(number, UINT32_MAX);
+
+    EXPECT_EQ(ax::set_setting_int_unsigned(ctx, "num", INT32_MAX, "firewall-restart"), AX_OK);
+    EXPECT_EQ(get("num"), "2147483647");
+    EXPECT_EQ(ax::set_setting_int_unsigned(ctx, "num", uint32_t{INT32_MAX} + 1, "firewall-restart"), AX_ERR_INVALID);
+    EXPECT_EQ(get("num"), "2147483647");
+    EXPECT_EQ(events(), std::vector<std::string>{"firewall-restart"});
+
+    fail(PXCTX_OP_GET, nullptr);
+    bool flag = true;
+    number = 77;
+    EXPECT_EQ(ax::get_setting_positive(ctx, "flag", &flag), AX_ERR_READ);
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", &number), AX_ERR_READ);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(number, 77u);
+    EXPECT_EQ(ax::get_setting_positive(ctx, "flag", nullptr), AX_ERR_NULL_ARG);
+    EXPECT_EQ(ax::get_setting_int_unsigned(ctx, "num", nullptr), AX_ERR_NULL_ARG);
 }
 
 TEST_F(Typed, FloatsReadAsAtof) {
