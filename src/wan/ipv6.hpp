@@ -27,6 +27,10 @@ uint32_t parse_lifetime(std::string_view text) noexcept;
 // at most *count elements of types; *count becomes the number given (0 for a count below 1).
 void parse_type_list(std::string_view list, const EnumEntry *table, int *types, int32_t *count) noexcept;
 
+// An address read into buf (of size bytes, at least 1, terminated or not) loses its "/<prefix length>": buf
+// ends at its last byte or at its first '/'.
+void drop_prefix_length(char *buf, std::size_t size) noexcept;
+
 // An event's address without its prefix length (cut at the first '/'). 0; 6 null buffer or size 0; 2 the event
 // cannot be read (buf as the store left it).
 int get_event_address(PXCTX *ctx, const char *event, char *buf, std::size_t size) noexcept;
