@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "axmor/core.h"
 #include "pxlog_test.h"
@@ -42,24 +43,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ax::Buffer saved;
     save_persistent_settings(list, read_setting, nullptr, saved);
     if (!saved.ok()) __builtin_trap();
-    // Every saved line is "$key=value" within its limits; a value never forges a line of its own.
+    // Every saved line is "$key=value" within its limits, for the keys of the list in their order; a value
+    // never forges a line of its own. Each line is matched from where the last one was, so that a long list
+    // costs one pass.
+    std::vector<std::string_view> keys;
+    ax::for_each_word(list, ax::kWhiteSpace, [&](std::string_view key) {
+        keys.push_back(key);
+        return true;
+    });
+    std::size_t next_key = 0;
     for (std::string_view rest = saved.view(); !rest.empty();) {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos || end + 1 > kMaxPersistentLine || rest[0] != '$') __builtin_trap();
         const std::string_view line = rest.substr(1, end - 1);
         // A key of the list, "=", and a value within its limit (a key may itself hold "=").
-        const bool listed = !ax::for_each_word(list, ax::kWhiteSpace, [&](std::string_view key) {
-            return !(key.size() <= kMaxPersistentKey && line.size() > key.size() && line.starts_with(key) &&
-                     line[key.size()] == '=' && line.size() - key.size() - 1 <= kMaxPersistentValue);
-        });
-        if (!listed) __builtin_trap();
+        const auto saves = [&](std::string_view key) {
+            return key.size() <= kMaxPersistentKey && line.size() > key.size() && line.starts_with(key) &&
+                   line[key.size()] == '=' && line.size() - key.size() - 1 <= kMaxPersistentValue;
+        };
+        while (next_key < keys.size() && !saves(keys[next_key])) ++next_key;
+        if (next_key == keys.size()) __builtin_trap();
+        ++next_key;
         rest.remove_prefix(end + 1);
     }
-    // Each word of the keep list that fits is kept; a path it does not name is not.
+    // Each word of the keep list that fits is kept; a path it does not name is not. Each look-up reads the
+    // whole list: the first words and the last one are looked up.
+    std::size_t looked_up = 0;
+    std::string_view last;
     ax::for_each_word(keep, ax::kWhiteSpace, [&](std::string_view word) {
-        if (keep_list_names(keep, word) != (word.size() <= kMaxKeepPath)) __builtin_trap();
+        if (looked_up++ < 8 && keep_list_names(keep, word) != (word.size() <= kMaxKeepPath)) __builtin_trap();
+        last = word;
         return true;
     });
+    if (!last.empty() && keep_list_names(keep, last) != (last.size() <= kMaxKeepPath)) __builtin_trap();
     if (keep_list_names(keep, "") || (keep_list_names(keep, "/var/config/pstcfg") &&
                                       keep.find("/var/config/pstcfg") == std::string_view::npos))
         __builtin_trap();

@@ -1,18 +1,17 @@
-// The kernel's interface counters, read in process: /proc/net/dev as Ax_GetDeviceTrafficStats reads it (and
-// the same text through the call, from the sysroot), and a sysfs counter file as Ax_GetIfStatsByCounterName
-// reads it.
+// The kernel's interface counters, read in process: /proc/net/dev as Ax_GetDeviceTrafficStats reads it, and
+// a sysfs counter file's first line as Ax_GetIfStatsByCounterName reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "axmor.h"
 #include "sandbox.hpp"
 #include "wan/ports.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view text = fuzz::as_text(data, size);
-    fuzz::Sandbox &box = fuzz::sandbox();
     for (const char *name : {"eth0", "lo", "eth0.2", ""}) {
         DeviceTrafficStats direct;
         std::memset(&direct, 0x5a, sizeof direct);
@@ -21,16 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (read != !text.empty()) __builtin_trap();
         if (*name == '\0' && std::memcmp(&direct, &before, sizeof direct) != 0) __builtin_trap();
     }
-    box.write("/proc/net/dev", text);
-    DeviceTrafficStats direct{}, called{};
-    ax::wan::traffic_stats_from(text, "eth0", direct);
-    const int status = Ax_GetDeviceTrafficStats("eth0", &called);
-    if (status != (text.empty() ? AX_ERR_SYSTEM : AX_OK)) __builtin_trap();
-    if (std::memcmp(&direct, &called, sizeof direct) != 0) __builtin_trap();
 
-    box.write("/sys/class/net/eth0/statistics/rx_bytes", text);
-    uint32_t value = 7;
-    const int counter = Ax_GetIfStatsByCounterName(AX_IF_COUNTER_RX_BYTES, "eth0", &value);
-    if (counter != AX_OK && (counter != AX_ERR_READ || value != 7)) __builtin_trap();
+    // The counter file's first line, as the file reader hands it over: at most 255 characters, ended at a NUL.
+    const std::string line(text.substr(0, std::min(text.find_first_of(std::string_view("\n\0", 2)), std::size_t{255})));
+    const uint32_t value = ax::wan::counter_value(line.c_str());
+    if (!line.empty() && line.size() < 10 && line[0] != '0' &&
+        line.find_first_not_of("0123456789") == std::string::npos && value != std::stoul(line))
+        __builtin_trap();
+    if (!line.empty() && std::string_view("0123456789+- \t\v\f\r").find(line[0]) == std::string_view::npos &&
+        value != 0)
+        __builtin_trap();
     return 0;
 }

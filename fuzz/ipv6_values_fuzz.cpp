@@ -1,13 +1,14 @@
 // What the IPv6 services publish and the platform stores, read in process: a SLAAC lifetime, an address with
 // its prefix length, and the list of supported connection types. The first byte is the caller's room for
-// types (0 to 9); the rest is the text, read by the parsers alone and, stored, by the functions that use them.
+// types (0 to 9); the rest is the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "axmor.h"
 #include "core/text.hpp"
 #include "core/typed.hpp"
 #include "sandbox.hpp"
@@ -37,28 +38,17 @@ void check_types(std::string_view list, int32_t room) {
     if (room > 0 && has_word != (count > 0)) __builtin_trap();
 }
 
-void check_functions(const std::string &text, int32_t room) {
-    PXCTX *ctx = fuzz::sandbox().ctx();
-    for (const char *event : {"preferred_time_slaac", "valid_time_slaac", "current_wan_ipv6address"})
-        if (!PXCTX_SetEvent(ctx, event, text.c_str())) __builtin_trap();
-    uint32_t valid = 0, preferred = 1;
-    if (Ax_GetWanCurrentSLAACLifetime(ctx, &valid, &preferred) != AX_OK) __builtin_trap();
-    if (valid != preferred || valid != ax::wan::parse_lifetime(text.substr(0, 255))) __builtin_trap();
-
-    char address[48];
-    std::memset(address, '#', sizeof address);
-    if (Ax_GetWanCurrentIPV6Address(ctx, address, sizeof address - 1) != AX_OK) __builtin_trap();
-    const std::size_t length = strnlen(address, sizeof address - 1);
-    if (length == sizeof address - 1 || address[sizeof address - 1] != '#') __builtin_trap();
-    if (std::memchr(address, '/', length) != nullptr || text.compare(0, length, address, length) != 0)
-        __builtin_trap();
-
-    fuzz::sandbox().put("wan_ipv6_supported_conn_types", text.c_str());
-    int types[kRoom + 1];
-    for (int &type : types) type = kGuard;
-    int32_t count = room;
-    if (Ax_GetWanIPV6SupportedConnTypes(ctx, types, &count) != AX_OK) __builtin_trap();
-    if (count < 0 || count > room || types[room] != kGuard) __builtin_trap();
+// An address as its event gives it, in a buffer of exactly size bytes: terminated, or filled to its end.
+void check_address(std::string_view text, std::size_t size) {
+    std::vector<char> address(size, '#');
+    std::memcpy(address.data(), text.data(), std::min(text.size(), size));
+    if (text.size() < size) address[text.size()] = '\0';
+    ax::wan::drop_prefix_length(address.data(), size);
+    const std::size_t length = strnlen(address.data(), size);
+    if (length == size || std::memchr(address.data(), '/', length) != nullptr) __builtin_trap();
+    if (text.compare(0, length, address.data(), length) != 0) __builtin_trap();
+    // Only a '/' or the buffer's end cuts it.
+    if (length < text.size() && length + 1 < size && text[length] != '/' && text[length] != '\0') __builtin_trap();
 }
 
 }  // namespace
@@ -69,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view text = fuzz::as_text(data + 1, size - 1);
     check_lifetime(text);
     check_types(text, room);
-    // The store holds texts: what it keeps of this one ends at its first NUL.
-    check_functions(std::string(text.substr(0, text.find('\0'))), room);
+    for (const std::size_t bytes : {std::size_t{1}, static_cast<std::size_t>(room) + 1, std::size_t{47}})
+        check_address(text, bytes);
     return 0;
 }

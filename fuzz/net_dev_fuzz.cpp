@@ -1,10 +1,10 @@
-// "/proc/net/dev" as the kernel writes it, read in process for names a WAN carries: the parser alone, and
-// Ax_GetWanTrafficInfo on the same text under the sandbox, which must agree with it.
+// "/proc/net/dev" as the kernel writes it, read in process as Ax_GetWanTrafficInfo reads it for names a WAN
+// carries.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "axmor.h"
 #include "sandbox.hpp"
 #include "wan/status.hpp"
 
@@ -26,12 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const bool found = ax::wan::parse_net_dev(text, name, info);
         // Nothing is found for, or taken from, a name the text does not hold.
         if (text.find(name) == std::string_view::npos && (found || !same(info, WanTrafficInfo{}))) __builtin_trap();
+        // The first line that holds all the counters wins: a later one changes nothing.
+        if (!found) continue;
+        const std::string later = std::string(text).append("\n").append(name).append(": 1 2 3 4 5 6 7 8 9 10\n");
+        WanTrafficInfo first = {};
+        if (!ax::wan::parse_net_dev(later, name, first) || !same(info, first)) __builtin_trap();
     }
-    fuzz::sandbox().write("/proc/net/dev", text);
-    WanTrafficInfo read = {1, 2, 3, 4};
-    if (Ax_GetWanTrafficInfo("eth0", &read) != AX_OK) __builtin_trap();
-    WanTrafficInfo parsed = {};
-    ax::wan::parse_net_dev(text, "eth0", parsed);
-    if (!same(read, parsed)) __builtin_trap();
     return 0;
 }

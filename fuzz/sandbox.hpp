@@ -1,20 +1,21 @@
-// What the targets that drive the library's own readers share: a private sysroot made once per process (with
-// a settings store for the readers that consult settings, and a folder of fake tools first on PATH), the
-// input written where the reader looks for it, logging silenced. Removed again when the process ends.
+// What the targets share: the input as text, the field check, and, for the core's readers that open a file
+// themselves, a private sysroot made once per process with logging silenced, into which an input is written
+// where the reader looks for it. Removed again when the process ends. It lies in memory where the machine has
+// /dev/shm: on a disk, every file rewritten waits for the disk, a hundred times what the reader itself costs.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
-#include "pxctx.h"
 #include "pxlog_test.h"
 
 namespace fuzz {
@@ -33,65 +34,45 @@ class Sandbox {
 public:
     Sandbox() {
         pxlog_set_sink([](void *, int, int, int, const char *) {}, nullptr);
-        std::string folder = (std::filesystem::temp_directory_path() / "axmor_fuzz.XXXXXX").string();
+        std::string folder = (base() / "axmor_fuzz.XXXXXX").string();
         if (mkdtemp(folder.data()) == nullptr) fail("mkdtemp");
         top_ = folder;
         std::filesystem::create_directories(top_ / "root");
-        std::filesystem::create_directories(top_ / "bin");
         setenv("AX_SYSROOT", (top_ / "root").c_str(), 1);
-        setenv("PXCTX_DIR", (top_ / "store").c_str(), 1);
-        const char *path = getenv("PATH");
-        setenv("PATH", ((top_ / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
     }
     ~Sandbox() {
-        if (ctx_ != nullptr) PXCTX_Free(ctx_);
         std::error_code ignored;
         std::filesystem::remove_all(top_, ignored);
     }
     Sandbox(const Sandbox &) = delete;
     Sandbox &operator=(const Sandbox &) = delete;
 
-    // The store, opened on first use, kept open for the whole run.
-    PXCTX *ctx() {
-        if (ctx_ == nullptr && !PXCTX_InitNoStrict(&ctx_)) fail("PXCTX_InitNoStrict");
-        return ctx_;
-    }
-    void put(const char *key, const char *value) {
-        int changed = 0;
-        if (!PXCTX_Set(ctx(), nullptr, key, value, &changed)) fail(key);
-    }
-
-    // Where a router path lies in the sysroot.
-    std::string path(std::string_view router_path) const {
-        return (top_ / "root").string().append(router_path);
-    }
+    // Replaces the file at a router path in the sysroot with data, its folders made the first time.
     void write(std::string_view router_path, std::string_view data) const {
-        const std::filesystem::path file = path(router_path);
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) fail(file.c_str());
-    }
-    void remove(std::string_view router_path) const {
-        std::error_code ignored;
-        std::filesystem::remove_all(path(router_path), ignored);
-    }
-    // A fake tool on PATH that runs script with /bin/sh.
-    void tool(const char *name, std::string_view script) const {
-        const std::filesystem::path file = top_ / "bin" / name;
-        std::ofstream out(file, std::ios::trunc);
-        if (!(out << "#!/bin/sh\n" << script << "\n").flush()) fail(file.c_str());
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        const std::string file = (top_ / "root").string().append(router_path);
+        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+            fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        }
+        const bool written = fd >= 0 && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+        if (fd >= 0) close(fd);
+        if (!written) fail(file.c_str());
     }
 
 private:
+    static std::filesystem::path base() {
+        std::error_code ignored;
+        const char *memory = "/dev/shm";
+        if (std::filesystem::is_directory(memory, ignored) && access(memory, W_OK | X_OK) == 0) return memory;
+        return std::filesystem::temp_directory_path();
+    }
     [[noreturn]] static void fail(const char *what) {
         std::fprintf(stderr, "fuzz sandbox: %s failed\n", what);
         std::abort();
     }
 
     std::filesystem::path top_;
-    PXCTX *ctx_ = nullptr;
 };
 
 // The one sandbox of the process, made on first use, before the first input reaches the library.

@@ -1,4 +1,6 @@
 // Administrator credentials, login lockout counters and the user password file.
+#include "system/admin.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -103,6 +105,20 @@ AxUserPasswordInfo parse_user_password_line(std::string_view line) noexcept {
 }
 
 }  // namespace
+
+namespace ax::system {
+
+int32_t user_password_records(std::string_view content, AxUserPasswordInfo *records, int32_t room) noexcept {
+    int32_t read = 0;
+    for (std::string_view rest = content; !rest.empty() && read < room; ++read) {
+        const std::size_t end = rest.find('\n');
+        records[read] = parse_user_password_line(rest.substr(0, std::min(end, kUserAuthLineMax)));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return read;
+}
+
+}  // namespace ax::system
 
 // The hash line is stored before the password itself: when the script fails, the stored password stays the
 // old one, so that a retry with the same password runs the script again instead of finding nothing to do.
@@ -264,12 +280,6 @@ int Ax_GetUserPasswordInfo(PXCTX *ctx, AxUserPasswordInfo *records, int32_t *cou
     if (const int status = get_user_auth_path(ctx, path)) return status;
     std::string content;
     if (ax::read_file(path, content) != AX_OK) return AX_ERR_SYSTEM;
-    int32_t read = 0;
-    for (std::string_view rest = content; !rest.empty() && read < *count; ++read) {
-        const std::size_t end = rest.find('\n');
-        records[read] = parse_user_password_line(rest.substr(0, std::min(end, kUserAuthLineMax)));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    }
-    *count = read;
+    *count = ax::system::user_password_records(content, records, *count);
     return AX_OK;
 }

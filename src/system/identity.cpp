@@ -1,4 +1,6 @@
 // Device identity: factory identifiers, firmware, host name, uptime, readiness, managed devices.
+#include "system/identity.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -159,15 +161,22 @@ int Ax_GetFirmwareBuildDate(PXCTX *ctx, char *buf, size_t size) noexcept {
     return AX_OK;
 }
 
+namespace ax::system {
+
+void uptime_from_line(std::string_view line, uint32_t &seconds) noexcept {
+    const std::size_t period = line.find('.');
+    if (period == std::string_view::npos) return;
+    char whole[64];
+    copy_text(whole, sizeof whole, line.substr(0, period));
+    seconds = static_cast<uint32_t>(std::strtoul(whole, nullptr, 10));
+}
+
+}  // namespace ax::system
+
 int Ax_GetUpTime(uint32_t *seconds) noexcept {
     if (seconds == nullptr) return AX_ERR_NULL_ARG;
     std::string line;
-    if (ax::read_first_line("/proc/uptime", line, 63) != AX_OK) return AX_OK;
-    const std::size_t period = line.find('.');
-    if (period == std::string::npos) return AX_OK;
-    char whole[64];
-    ax::copy_text(whole, sizeof whole, std::string_view(line).substr(0, period));
-    *seconds = static_cast<uint32_t>(std::strtoul(whole, nullptr, 10));
+    if (ax::read_first_line("/proc/uptime", line, 63) == AX_OK) ax::system::uptime_from_line(line, *seconds);
     return AX_OK;
 }
 
@@ -184,6 +193,7 @@ int Ax_IsDeviceReady(PXCTX *ctx, bool *ready) noexcept {
     return AX_OK;
 }
 
+namespace ax::system {
 namespace {
 
 constexpr std::size_t kManagedLineMax = 1279;
@@ -232,6 +242,25 @@ void for_each_managed_device(std::string_view list, Visit visit) noexcept {
 
 }  // namespace
 
+int managed_devices_from(std::string_view list, AxManagedDevice *&devices, uint32_t &count) noexcept {
+    std::size_t found = 0;
+    for_each_managed_device(list, [&](const AxManagedDevice &) { ++found; });
+    if (found == 0) {
+        devices = nullptr;
+        count = 0;
+        return AX_OK;
+    }
+    auto *array = static_cast<AxManagedDevice *>(std::calloc(found, sizeof(AxManagedDevice)));
+    if (array == nullptr) return AX_ERR_SYSTEM;
+    std::size_t stored = 0;
+    for_each_managed_device(list, [&](const AxManagedDevice &device) { array[stored++] = device; });
+    devices = array;
+    count = static_cast<uint32_t>(stored);
+    return AX_OK;
+}
+
+}  // namespace ax::system
+
 int Ax_GetManageDevs(AxManagedDevice **devices, uint32_t *count) noexcept {
     if (devices == nullptr || count == nullptr) return AX_ERR_SYSTEM;
     *devices = nullptr;
@@ -239,14 +268,5 @@ int Ax_GetManageDevs(AxManagedDevice **devices, uint32_t *count) noexcept {
     std::string list;
     const int status = ax::read_file("/tmp/ManageDevs.list", list);
     if (status != AX_OK) return status == AX_ERR_SYSTEM ? AX_ERR_SYSTEM : AX_OK;  // no list: no devices
-    std::size_t found = 0;
-    for_each_managed_device(list, [&](const AxManagedDevice &) { ++found; });
-    if (found == 0) return AX_OK;
-    auto *array = static_cast<AxManagedDevice *>(std::calloc(found, sizeof(AxManagedDevice)));
-    if (array == nullptr) return AX_ERR_SYSTEM;
-    std::size_t stored = 0;
-    for_each_managed_device(list, [&](const AxManagedDevice &device) { array[stored++] = device; });
-    *devices = array;
-    *count = static_cast<uint32_t>(stored);
-    return AX_OK;
+    return ax::system::managed_devices_from(list, *devices, *count);
 }

@@ -25,13 +25,12 @@ constexpr std::size_t kLifetimeSize = 256;
 
 bool is_space(char c) noexcept { return kWhiteSpace.find(c) != std::string_view::npos; }
 
-// An address read into buf loses its "/<prefix length>".
+}  // namespace
+
 void drop_prefix_length(char *buf, std::size_t size) noexcept {
     buf[size - 1] = '\0';
     buf[std::strcspn(buf, "/")] = '\0';
 }
-
-}  // namespace
 
 uint32_t parse_lifetime(std::string_view text) noexcept {
     std::size_t at = 0;

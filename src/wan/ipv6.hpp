@@ -23,6 +23,10 @@ inline constexpr EnumEntry kAddressOwners[] = {
 // infinite lifetime), a negative one 0, and a text without digits 0.
 uint32_t parse_lifetime(std::string_view text) noexcept;
 
+// An address read into buf (of size bytes, at least 1, terminated or not) loses its "/<prefix length>": buf
+// ends at its last byte or at its first '/'.
+void drop_prefix_length(char *buf, std::size_t size) noexcept;
+
 // An event's address without its prefix length (cut at the first '/'). 0; 6 null buffer or size 0; 2 the event
 // cannot be read (buf as the store left it).
 int get_event_address(PXCTX *ctx, const char *event, char *buf, std::size_t size) noexcept;

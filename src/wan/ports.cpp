@@ -155,6 +155,10 @@ bool traffic_stats_from(std::string_view proc_net_dev, std::string_view name, De
     return true;
 }
 
+uint32_t counter_value(const char *first_line) noexcept {
+    return static_cast<uint32_t>(std::strtoull(first_line, nullptr, 0));
+}
+
 int32_t scoped_address_count(std::string_view ifconfig_output) noexcept {
     int32_t count = 0;
     for (std::string_view rest = ifconfig_output; !rest.empty();) {
@@ -533,7 +537,7 @@ int Ax_GetIfStatsByCounterName(int counter, const char *ifname, uint32_t *value)
     if (!ax::file_exists(path)) return AX_ERR_STATS_FILE;
     std::string line;
     if (int status = ax::read_first_line(path, line)) return status;
-    *value = static_cast<uint32_t>(std::strtoull(line.c_str(), nullptr, 0));
+    *value = ax::wan::counter_value(line.c_str());
     return AX_OK;
 }
 

@@ -45,6 +45,9 @@ int check_interface_name(const char *name) noexcept;
 // 511 characters. False when the text has not even a first line.
 bool traffic_stats_from(std::string_view proc_net_dev, std::string_view name, DeviceTrafficStats &stats) noexcept;
 
+// A counter file's first line as strtoull reads it in any base ("0x1f" is 31), its low 32 bits.
+uint32_t counter_value(const char *first_line) noexcept;
+
 // ---- IPv6 addresses as ifconfig lists them ----
 
 // The lines of "ifconfig <interface>" holding "inet6 addr:" and, later, "Scope".

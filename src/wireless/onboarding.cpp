@@ -1,5 +1,7 @@
 // wireless/onboarding.cpp: steering by the mesh, the devices pre-authorized to join it, and the automatic
 // onboarding of new nodes.
+#include "wireless/onboarding.hpp"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +28,6 @@ constexpr EnumEntry kInternetStateTable[] = {
 constexpr const char *kDeviceCount = "smart_connect::preauth_device_count";
 constexpr const char *kDeviceKey = "smart_connect::preauth_device_%d";
 constexpr const char *kDeviceErrorEvent = "onboard_preauth_device-errinfo_%d";
-
-// Another service may write the list too: a count beyond this is not looped over.
-constexpr int32_t kMaxDevices = 1000;
-constexpr std::size_t kDeviceSize = sizeof(AxPreauthorizedDevice::device);
 
 // Keys and event names of one device or node.
 using Name = char[64];
@@ -58,7 +56,7 @@ int check_device(const char *device) noexcept {
 int read_device_count(PXCTX *ctx, int32_t &count) noexcept {
     int32_t stored = 0;
     if (int status = get_setting_int(ctx, kDeviceCount, &stored)) return status;
-    count = std::clamp(stored, 0, kMaxDevices);
+    count = std::clamp(stored, 0, kMaxPreauthorizedDevices);
     return AX_OK;
 }
 
@@ -73,14 +71,9 @@ int read_device(PXCTX *ctx, int32_t n, char *buf, std::size_t size) noexcept {
 int find_preauthorized_device(PXCTX *ctx, const char *device, int32_t &place, int32_t &count) noexcept {
     if (int status = check_device(device)) return status;
     if (int status = read_device_count(ctx, count)) return status;
-    place = 0;
-    for (int32_t n = 1; n <= count && place == 0; ++n) {
-        // One byte more than a device holds, so that a longer entry never equals a device cut from it.
-        char stored[kDeviceSize + 1];
-        if (int status = read_device(ctx, n, stored, sizeof stored)) return status;
-        if (std::strcmp(stored, device) == 0) place = n;
-    }
-    return AX_OK;
+    return find_device(device, count, [ctx](int32_t n, char *buf, std::size_t size) noexcept {
+        return read_device(ctx, n, buf, size);
+    }, place);
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ using ax::wireless::kDeviceCount;
 using ax::wireless::kDeviceErrorEvent;
 using ax::wireless::kDeviceKey;
 using ax::wireless::kDeviceSize;
-using ax::wireless::kMaxDevices;
+using ax::wireless::kMaxPreauthorizedDevices;
 using ax::wireless::make_name;
 using ax::wireless::Name;
 using ax::wireless::read_device;
@@ -128,7 +121,7 @@ int Ax_AddPreauthorizedDevice(PXCTX *ctx, const char *device) noexcept {
     int32_t place = 0, count = 0;
     if (int status = find_preauthorized_device(ctx, device, place, count)) return status;
     if (place != 0) return AX_OK;
-    if (count == kMaxDevices) return AX_ERR_RANGE;
+    if (count == kMaxPreauthorizedDevices) return AX_ERR_RANGE;
     Name key;
     make_name(key, kDeviceKey, count + 1);
     // The entry may be left from an add whose count was refused: it is written again, changed or not, and the
