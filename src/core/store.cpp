@@ -117,6 +117,10 @@ int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, co
     return write_store(ctx, "set_setting_with_prefix", key, nullptr, key, value, event, logged);
 }
 
+int set_or_remove_setting(PXCTX *ctx, const char *key, const char *text, const char *event) noexcept {
+    return text == nullptr ? unset_setting(ctx, key, event) : set_setting(ctx, key, text, event);
+}
+
 int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept {
     if (key == nullptr || value == nullptr || changed == nullptr) return AX_ERR_NULL_ARG;
     StoreKey k;

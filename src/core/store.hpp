@@ -48,6 +48,10 @@ int set_setting(PXCTX *ctx, const char *key, const char *value, const char *even
 int set_setting_with_prefix(PXCTX *ctx, const char *prefix, const char *name, const char *value, const char *event,
                             Logged logged = Logged::value) noexcept;
 
+// A text that may be null: set_setting for a text, unset_setting (same event) for null, where a setting's
+// absence is its meaning.
+int set_or_remove_setting(PXCTX *ctx, const char *key, const char *text, const char *event) noexcept;
+
 // The password write: logs "setting <key>" (never the value), stores the value and reports whether the store
 // saw a change; posts nothing, the caller announces the change. 0; 3 refused; 6 null argument; 11 key too long.
 int write_secret_setting(PXCTX *ctx, const char *key, const char *value, bool *changed) noexcept;

@@ -16,11 +16,6 @@ namespace {
 // The accelerator's state is read into 8 bytes: a longer text is judged by its first seven characters.
 constexpr std::size_t kAcceleratorStateSize = 8;
 
-// A null address clears the setting rather than storing nothing.
-int set_or_remove(PXCTX *ctx, const char *key, const char *value, const char *event) noexcept {
-    return value == nullptr ? unset_setting(ctx, key, event) : set_setting(ctx, key, value, event);
-}
-
 // The core refuses index 0, and so every index below 1, with 10.
 constexpr uint32_t domain(int index) noexcept { return index > 0 ? static_cast<uint32_t>(index) : 0; }
 
@@ -139,7 +134,7 @@ int Ax_GetDMZDestinationIPAddress(PXCTX *ctx, char *buf, size_t size) noexcept {
 }
 
 int Ax_SetDMZDestinationIPAddress(PXCTX *ctx, const char *ipaddr) noexcept {
-    return ax::lan::set_or_remove(ctx, "dmz_dst_ip_addr", ipaddr, "dmz-restart");
+    return ax::set_or_remove_setting(ctx, "dmz_dst_ip_addr", ipaddr, "dmz-restart");
 }
 
 int Ax_GetDMZDestinationMACAddress(PXCTX *ctx, char *buf, size_t size) noexcept {
@@ -147,7 +142,7 @@ int Ax_GetDMZDestinationMACAddress(PXCTX *ctx, char *buf, size_t size) noexcept 
 }
 
 int Ax_SetDMZDestinationMACAddress(PXCTX *ctx, const char *macaddr) noexcept {
-    return ax::lan::set_or_remove(ctx, "dmz_dst_mac_addr", macaddr, "dmz-restart");
+    return ax::set_or_remove_setting(ctx, "dmz_dst_mac_addr", macaddr, "dmz-restart");
 }
 
 int Ax_GetDMZSource(PXCTX *ctx, char *buf, size_t size) noexcept {

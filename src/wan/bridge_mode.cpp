@@ -17,7 +17,6 @@ bool is_known_mode(int mode) noexcept {
 using ax::wan::dns_server_key;
 using ax::wan::DnsServerKey;
 using ax::wan::is_known_mode;
-using ax::wan::set_or_remove;
 
 int Ax_GetBridgeMode(PXCTX *ctx, int *mode) noexcept { return ax::get_setting_int(ctx, "bridge_mode", mode); }
 
@@ -63,7 +62,7 @@ int Ax_GetBridgeStaticDefaultGateway(PXCTX *ctx, char *buf, size_t size) noexcep
 int Ax_SetBridgeStaticDNS(PXCTX *ctx, int index, const char *server) noexcept {
     DnsServerKey key;
     if (!dns_server_key(key, "bridge_nameserver", index)) return AX_ERR_RANGE;
-    return set_or_remove(ctx, key.text, server, "forwarding-restart");
+    return ax::set_or_remove_setting(ctx, key.text, server, "forwarding-restart");
 }
 
 int Ax_GetBridgeStaticDNS(PXCTX *ctx, int index, char *buf, size_t size) noexcept {
@@ -73,7 +72,7 @@ int Ax_GetBridgeStaticDNS(PXCTX *ctx, int index, char *buf, size_t size) noexcep
 }
 
 int Ax_SetBridgeStaticDomain(PXCTX *ctx, const char *domain) noexcept {
-    return set_or_remove(ctx, "bridge_domain", domain, "forwarding-restart");
+    return ax::set_or_remove_setting(ctx, "bridge_domain", domain, "forwarding-restart");
 }
 
 int Ax_GetBridgeStaticDomain(PXCTX *ctx, char *buf, size_t size) noexcept {

@@ -69,7 +69,6 @@ using ax::wan::dns_server_key;
 using ax::wan::DnsServerKey;
 using ax::wan::kWanProtocols;
 using ax::wan::null_if_empty;
-using ax::wan::set_or_remove;
 using ax::wan::vlan_change_event;
 
 int Ax_GetWanProtocol(PXCTX *ctx, int *protocol) noexcept {
@@ -128,7 +127,7 @@ int Ax_GetWanStaticDefaultGateway(PXCTX *ctx, char *buf, size_t size) noexcept {
 int Ax_SetWanStaticDNS(PXCTX *ctx, int index, const char *server) noexcept {
     DnsServerKey key;
     if (!dns_server_key(key, "nameserver", index)) return AX_ERR_RANGE;
-    return set_or_remove(ctx, key.text, server, "wan-restart");
+    return ax::set_or_remove_setting(ctx, key.text, server, "wan-restart");
 }
 
 int Ax_GetWanStaticDNS(PXCTX *ctx, int index, char *buf, size_t size) noexcept {
@@ -138,7 +137,7 @@ int Ax_GetWanStaticDNS(PXCTX *ctx, int index, char *buf, size_t size) noexcept {
 }
 
 int Ax_SetWanStaticDNSDomain(PXCTX *ctx, const char *domain) noexcept {
-    return set_or_remove(ctx, "router_dns_domain", null_if_empty(domain), "wan-restart");
+    return ax::set_or_remove_setting(ctx, "router_dns_domain", null_if_empty(domain), "wan-restart");
 }
 
 int Ax_GetWanStaticDNSDomain(PXCTX *ctx, char *buf, size_t size) noexcept {
@@ -244,7 +243,7 @@ int Ax_SetWanMTU(PXCTX *ctx, int mtu) noexcept { return ax::set_setting_int(ctx,
 int Ax_GetWanMTU(PXCTX *ctx, int32_t *mtu) noexcept { return ax::get_setting_int(ctx, "wan_mtu", mtu); }
 
 int Ax_SetWanMACAddressClone(PXCTX *ctx, const char *mac) noexcept {
-    return set_or_remove(ctx, "def_hwaddr", null_if_empty(mac), "wan-restart");
+    return ax::set_or_remove_setting(ctx, "def_hwaddr", null_if_empty(mac), "wan-restart");
 }
 
 int Ax_GetWanMACAddressClone(PXCTX *ctx, char *buf, size_t size) noexcept {

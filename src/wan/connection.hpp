@@ -30,12 +30,6 @@ inline bool dns_server_key(DnsServerKey &key, const char *stem, int index) noexc
     return std::snprintf(key.text, sizeof key.text, "%s%d", stem, index) < static_cast<int>(sizeof key.text);
 }
 
-// A null text removes the setting instead of storing one; the event follows either change.
-inline int set_or_remove(PXCTX *ctx, const char *key, const char *text, const char *event) noexcept {
-    if (text == nullptr) return ax::unset_setting(ctx, key, event);
-    return ax::set_setting(ctx, key, text, event);
-}
-
 // For settings whose absence means "off": the empty text removes them too.
 inline const char *null_if_empty(const char *text) noexcept { return text != nullptr && *text ? text : nullptr; }
 
