@@ -98,4 +98,23 @@ void Buffer::clear() noexcept {
     failed_ = false;
 }
 
+uint32_t decimal_low_32(std::string_view text) noexcept {
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10u + static_cast<uint32_t>(c - '0');
+    }
+    return value;
+}
+
+uint64_t leading_decimal(std::string_view text, uint64_t limit) noexcept {
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > limit) return limit;
+    }
+    return value;
+}
+
 }  // namespace ax

@@ -18,6 +18,11 @@ inline bool bad_buffer(const char *buf, std::size_t size) noexcept { return buf 
 // is 12, "" and "yes" are 0), but saturating at the 32-bit range where atoi's result would be undefined.
 int32_t to_int32(const char *text) noexcept;
 
+// The leading decimal digits of text (0 without one): as a counter that wraps, its low 32 bits; or saturating
+// at limit.
+uint32_t decimal_low_32(std::string_view text) noexcept;
+uint64_t leading_decimal(std::string_view text, uint64_t limit) noexcept;
+
 // White space as isspace knows it in the C locale.
 inline constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
 

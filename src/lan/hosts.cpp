@@ -14,6 +14,7 @@
 #include "core/command.hpp"
 #include "core/store.hpp"
 #include "core/system.hpp"
+#include "core/text.hpp"
 
 namespace ax::lan {
 
@@ -31,17 +32,6 @@ void split_words(std::string_view text, std::string_view (&words)[N]) noexcept {
         words[used++] = word;
         return used < N;
     });
-}
-
-// Leading decimal digits, saturating at limit; 0 without a digit.
-uint64_t leading_number(std::string_view text, uint64_t limit) noexcept {
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit) return limit;
-    }
-    return value;
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ LeaseFields parse_lease_line(std::string_view line) noexcept {
 }
 
 int32_t lease_time_remaining(std::string_view expiry, int64_t now) noexcept {
-    const auto at = static_cast<int64_t>(leading_number(expiry, INT64_MAX / 2));
+    const auto at = static_cast<int64_t>(ax::leading_decimal(expiry, INT64_MAX / 2));
     const int64_t left = at - now;
     return left <= 0 ? 0 : left >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(left);
 }

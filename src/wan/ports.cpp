@@ -60,16 +60,6 @@ constexpr EnumEntry kLinkSpeeds[] = {
 
 constexpr const char *kTwoSwitchModel = "gorse";
 
-// Digits as the kernel prints a counter, wrapping to its low 32 bits however wide it is.
-uint32_t low_bits(std::string_view digits) noexcept {
-    uint32_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') break;
-        value = value * 10u + static_cast<uint32_t>(c - '0');
-    }
-    return value;
-}
-
 constexpr std::string_view kInet6 = "inet6 addr:";
 
 // Where the text after a line's "inet6 addr:" starts; npos when it has none.
@@ -144,7 +134,7 @@ bool traffic_stats_from(std::string_view proc_net_dev, std::string_view name, De
         uint32_t counters[12] = {};
         std::size_t at = 0;
         for_each_word(line.substr(colon + 1), " \t:\r", [&](std::string_view word) {
-            counters[at] = low_bits(word);
+            counters[at] = decimal_low_32(word);
             return ++at < std::size(counters);
         });
         // Receive: bytes packets errs drop fifo frame compressed multicast; transmit: bytes packets errs drop.

@@ -75,23 +75,14 @@ constexpr std::size_t kNetDevLineMax = 511;
 constexpr std::string_view kLineBlanks = " \t";
 
 // The counters are defined modulo 2^32 here: the digits' value wraps as the kernel's own 32-bit counters do.
-uint32_t low_32_bits(std::string_view word) noexcept {
-    uint32_t value = 0;
-    for (char digit : word) {
-        if (digit < '0' || digit > '9') break;
-        value = value * 10u + static_cast<uint32_t>(digit - '0');
-    }
-    return value;
-}
-
 bool read_counters(std::string_view counters, WanTrafficInfo &info) noexcept {
     int field = 0;
     ax::for_each_word(counters, ax::kWhiteSpace, [&](std::string_view word) {
         switch (++field) {
-            case 1: info.rx_bytes = low_32_bits(word); break;
-            case 2: info.rx_packets = low_32_bits(word); break;
-            case 9: info.tx_bytes = low_32_bits(word); break;
-            case 10: info.tx_packets = low_32_bits(word); break;
+            case 1: info.rx_bytes = ax::decimal_low_32(word); break;
+            case 2: info.rx_packets = ax::decimal_low_32(word); break;
+            case 9: info.tx_bytes = ax::decimal_low_32(word); break;
+            case 10: info.tx_packets = ax::decimal_low_32(word); break;
             default: break;
         }
         return field < 10;

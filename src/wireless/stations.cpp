@@ -25,17 +25,6 @@ namespace {
 
 constexpr std::string_view kAwkBlanks = " \t\n";
 
-// Leading decimal digits, saturating at UINT32_MAX; 0 without a digit.
-uint32_t leading_unsigned(std::string_view text) noexcept {
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > UINT32_MAX) return UINT32_MAX;
-    }
-    return static_cast<uint32_t>(value);
-}
-
 uint32_t times_1024(uint32_t rate) noexcept { return rate > UINT32_MAX / 1024 ? UINT32_MAX : rate * 1024; }
 
 // "Tx Data Packets = <n>": the label's words with any run of blanks between them and around "=", as sscanf
@@ -55,7 +44,7 @@ bool counter_value(std::string_view line, std::string_view label, uint32_t &valu
     line.remove_prefix(1);
     skip_blanks();
     if (line.empty() || line.front() < '0' || line.front() > '9') return false;
-    value = leading_unsigned(line);
+    value = static_cast<uint32_t>(ax::leading_decimal(line, UINT32_MAX));
     return true;
 }
 
@@ -128,7 +117,7 @@ StationRates parse_station_rates(std::string_view stations, std::string_view mac
     uint32_t *const slots[] = {&rates.channel, &rates.tx_rate, &rates.rx_rate};
     std::size_t slot = 0;
     for_each_word(printed, kAwkBlanks, [&](std::string_view word) {
-        *slots[slot++] = leading_unsigned(word);
+        *slots[slot++] = static_cast<uint32_t>(ax::leading_decimal(word, UINT32_MAX));
         return slot < std::size(slots);
     });
     rates.tx_rate = times_1024(rates.tx_rate);
