@@ -20,6 +20,15 @@ set_setting() {
     "$AXCTL" --store "$SIM_DIR/store" set "$1" "$2" >/dev/null
 }
 
+# Posts an event as the service that owns it would ("wan-status" "started"); with one argument, no value.
+post_event() {
+    "$AXCTL" --store "$SIM_DIR/store" post "$@" >/dev/null
+}
+# An event's current value; empty when it was never posted.
+event_value() {
+    "$AXCTL" --store "$SIM_DIR/store" event "$1" 2>/dev/null
+}
+
 # State values: NAME is a relative path below DIR/state ("radio/1/channel"). A write replaces the file
 # whole, so that a tool reading it at the same time sees the old value or the new one.
 state_get() {

@@ -997,7 +997,7 @@ def man_page(reference, version):
     return '\n'.join(out) + '\n'
 
 
-COMMANDS = ['list', 'help', 'call', 'events', 'watch', 'dump', 'get', 'set', 'unset', 'export', 'import', 'batch']
+COMMANDS = ['list', 'help', 'call', 'events', 'watch', 'dump', 'get', 'set', 'unset', 'post', 'event', 'export', 'import', 'batch']
 OPTIONS = ['--store', '--json', '--quiet', '--size', '--count', '--locked', '--keep-going', '--version', '--help']
 
 

@@ -520,7 +520,7 @@ TEST_F(Axctl, HelpAndVersionExitZeroAndTheRawCommandsSayTheyPostNothing) {
     const Finished version = axctl({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "axctl " AXMOR_VERSION_STRING "\n");
-    for (const char *command : {"dump", "get", "set", "unset", "export", "import"}) {
+    for (const char *command : {"dump", "get", "set", "unset", "event", "export", "import"}) {
         const Finished f = axctl({"help", command});
         EXPECT_EQ(f.status, 0) << command;
         EXPECT_EQ(f.out.rfind(std::string("usage: axctl [options] ") + command, 0), 0u) << f.out;
@@ -627,6 +627,18 @@ TEST_F(Axctl, RawStoreCommandsReadAndRepairTheStoreAndPostNothing) {
     EXPECT_FALSE(has("wl0_ssid"));
     EXPECT_EQ(json_at(axctl({"--json", "unset", "wl0_ssid"}).out, {"changed"}), "false");
     EXPECT_TRUE(events().empty());
+}
+
+// What a service publishes of itself is an event: post journals it like the library's posts, event reads it.
+TEST_F(Axctl, PostAndEventWriteAndReadAServicesOwnEvent) {
+    EXPECT_EQ(axctl({"post", "wan-status", "started"}).status, 0);
+    EXPECT_EQ(axctl({"post", "lan-restart"}).status, 0);
+    EXPECT_EQ(events(), (std::vector<std::string>{"wan-status\tstarted", "lan-restart"}));
+    EXPECT_EQ(axctl({"event", "wan-status"}).out, "started\n");
+    EXPECT_EQ(axctl({"event", "never-posted"}).out, "\n");
+    EXPECT_EQ(axctl({"post"}).status, 64);
+    EXPECT_EQ(axctl({"post", "a", "b", "c"}).status, 64);
+    EXPECT_EQ(axctl({"event", "a=b"}).status, 64);
 }
 
 // Whatever a store holds comes back from its export: line breaks, tabs, '=', backslashes, bytes that are

@@ -88,6 +88,9 @@ constexpr CommandHelp kCommandHelp[] = {
             "  Stores VALUE under KEY in the raw store, unchecked. Posts no event: the services that read the\n"
             "  setting do not learn of it.\n"},
     {"unset", "unset KEY\n  Removes KEY from the raw store. Posts no event.\n"},
+    {"post", "post EVENT [VALUE]\n"
+             "  Posts EVENT (with no value when none is given) as a service would, journalled like every post.\n"},
+    {"event", "event EVENT\n  The current value of EVENT, escaped to one line; empty when never posted. Posts no event.\n"},
     {"export", "export [-o FILE] [pattern]\n"
                "  The settings (secrets included) as key=value lines that import reads back: a backslash,\n"
                "  control bytes and bytes that are not UTF-8 are written \\\\ \\n \\r \\t \\xNN, a '#' that starts a\n"
@@ -504,6 +507,8 @@ int run(const std::vector<std::string> &argv) {
     if (command == "get") return command_get(rest, o);
     if (command == "set") return command_set(rest, o);
     if (command == "unset") return command_unset(rest, o);
+    if (command == "post") return command_post(rest, o);
+    if (command == "event") return command_event(rest, o);
     if (command == "export") return command_export(rest, o);
     if (command == "import") return command_import(rest, o);
     if (command == "batch") return command_batch(rest, o);

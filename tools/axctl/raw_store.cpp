@@ -172,6 +172,35 @@ int command_unset(const std::vector<std::string> &words, const Options &o) {
     return 0;
 }
 
+// Events are volatile values of the store: what a service publishes of itself ("wan-status") is posted
+// this way by the stand-ins of those services.
+int command_post(const std::vector<std::string> &words, const Options &o) {
+    if (words.empty() || words.size() > 2) return usage_error("post takes an event and, optionally, its value");
+    if (std::string error = key_error(words[0]); !error.empty()) return usage_error("post: " + error);
+    Session session(o);
+    if (const int status = session.open()) return status;
+    if (!PXCTX_SetEvent(session.context(), words[0].c_str(), words.size() == 2 ? words[1].c_str() : nullptr)) {
+        say("post: the store refused to post '" + words[0] + "'");
+        return kWriteFailed;
+    }
+    return 0;
+}
+
+int command_event(const std::vector<std::string> &words, const Options &o) {
+    if (words.size() != 1) return usage_error("event takes one event name");
+    if (std::string error = key_error(words[0]); !error.empty()) return usage_error("event: " + error);
+    Session session(o);
+    if (const int status = session.open()) return status;
+    std::string value(o.call.text_size, '\0');
+    if (!PXCTX_GetEvent(session.context(), words[0].c_str(), value.data(), value.size(), nullptr)) {
+        say("event: the store cannot read '" + words[0] + "'");
+        return kNotSet;
+    }
+    value.resize(std::strlen(value.c_str()));
+    print_out(o.json ? settings_object({{words[0], value}}).json() + "\n" : escape_line_text(value) + "\n");
+    return 0;
+}
+
 int command_export(const std::vector<std::string> &words, const Options &o) {
     std::string file;
     std::vector<std::string> patterns;
