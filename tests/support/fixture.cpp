@@ -26,14 +26,18 @@ std::string slurp(const std::string &file) {
     return all.str();
 }
 
+// Written beside and renamed over the file: a script that a detached child of an earlier call still runs
+// cannot be opened for writing (ETXTBSY), but can be replaced.
 void spill(const std::string &file, const std::string &content, unsigned mode) {
     fs::create_directories(fs::path(file).parent_path());
+    const std::string written = file + ".new";
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
         out << content;
-        ASSERT_TRUE(out.good()) << "cannot write " << file;
+        ASSERT_TRUE(out.good()) << "cannot write " << written;
     }
-    ::chmod(file.c_str(), mode);
+    ::chmod(written.c_str(), mode);
+    ASSERT_EQ(::rename(written.c_str(), file.c_str()), 0) << "cannot replace " << file;
 }
 
 // Single-quoted for sh: every byte literal.
