@@ -11,20 +11,20 @@ usage() {
 known_sections=' system wifi wan lan dhcp firewall routing logs crash '
 case ${1-} in
 upload_sysinfo)
-    [ $# -eq 4 ] || usage
-    case $3 in USER_REQUEST | PERIODIC | CRASH) ;; *) echo "unknown reason '$3'" >&2; exit 1 ;; esac
+    [ $# -eq 3 ] || usage
+    case $2 in USER_REQUEST | PERIODIC | CRASH) ;; *) echo "unknown reason '$2'" >&2; exit 1 ;; esac
     # Words of data, split without any pattern expansion.
     set -f
     old_ifs=$IFS
     IFS=,
-    for section in $4; do
+    for section in $3; do
         case $known_sections in *" $section "*) ;; *) echo "upload failed: unknown section '$section'"; exit 1 ;; esac
     done
     IFS=$old_ifs
     set +f
     n=$(($(state_get diagnostics/uploads 0) + 1))
     state_set diagnostics/uploads "$n"
-    state_set diagnostics/last_sections "$4"
+    state_set diagnostics/last_sections "$3"
     printf 'upload_id=SI-%s-%04d\n' "$(date +%Y%m%d)" "$n"
     ;;
 email_sysinfo)
