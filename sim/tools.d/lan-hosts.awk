@@ -12,9 +12,11 @@
 #   host       "mac power" of the host whose address is address=IP, or whose hardware address is
 #              -v mac_wanted=MAC
 # Input: the files of DIR/state/lan (the LAN's settings as last applied, the neighbour table, the lease
-# times), then those of DIR/state/hosts/*/* (one field a file). -v now=SECONDS.
+# times), then those of DIR/state/hosts/*/* (one field a file).
 # Host fields of the LAN beside the frame's: power (on|off, default on), lease (dhcp|none, default dhcp),
 # named (yes|no, default yes: whether it sends its name with its DHCP request).
+# srand() answers the seed it replaces: after a first call, the time of day.
+BEGIN { srand(); now = srand() }
 FNR == 1 {
     n = split(FILENAME, part, "/")
     file = part[n]

@@ -16,7 +16,7 @@ lan_report() {
         set -- "$@" -v "$assignment"
     done
     shift "$count"
-    set -- -v report="$report" -v now="$(date +%s)" "$@" -f "$LAN_AWK" /dev/null
+    set -- -v report="$report" "$@" -f "$LAN_AWK" /dev/null
     # Only what the globs find (a pattern left as it is would be a file awk cannot open), and no value
     # being replaced ("name.PID").
     for file in "$SIM_DIR"/state/lan/* "$SIM_DIR"/state/hosts/*/*; do
