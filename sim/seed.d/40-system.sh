@@ -1,5 +1,5 @@
-# The system as it stands after some days of running: its boot environment, its configuration folder, the
-# web server's line for the factory password.
+# The system as it stands after some days of running: its boot environment, its configuration folder (with
+# the file sharing's users), the web server's line for the factory password.
 SIM_DIR=$1
 . "$SIM_DIR/sim/lib.sh"
 . "$SIM_DIR/sim/tools.d/lan-lib.sh"
@@ -14,6 +14,7 @@ printf '%s\n' /var/config/pstcfg /var/config/files-to-keep.conf /var/config/pers
     root_write /var/config/files-to-keep.conf
 printf 'ACS provisioned 2025-01-05\n' | root_write /var/config/persistent_data_for_tr69
 printf 'wan_proto=dhcp\n' | root_write /var/config/syscfg.db
+printf '1:family\n2:guest\n' | root_write /var/config/user_auth
 line=$("$SIM_DIR/root/etc/init.d/service_httpd/httpd_util.sh" generate_authfile admin "$(setting 'device::admin_password')")
 [ -z "$line" ] || set_setting http_admin_password "$line"
 write_uptime

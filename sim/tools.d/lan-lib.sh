@@ -165,3 +165,12 @@ record_boot() {
     [ -z "$version" ] || set_setting fwup_firmware_version "$version"
     sim_log "reboot: partition $part${version:+ runs $version}"
 }
+
+# The host's own openssl, with the legacy provider that still holds DES, as the router's openssl does.
+host_openssl() {
+    for candidate in /usr/bin/openssl /bin/openssl /usr/local/bin/openssl; do
+        [ -x "$candidate" ] && { "$candidate" "$@"; return; }
+    done
+    echo "openssl: not installed on this machine" >&2
+    return 127
+}

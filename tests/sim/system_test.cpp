@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "sim_router.hpp"
@@ -78,6 +79,18 @@ TEST_F(SimSystem, AdminPasswordHashedByTheWebServersScript) {
     ASSERT_EQ(Ax_SetAdminPassword(ctx, "battery staple", &changed), AX_OK);
     EXPECT_TRUE(changed);
     EXPECT_NE(state("httpd/authfile"), line);
+}
+
+TEST_F(SimSystem, ConfigurationFilesAndBackup) {
+    AxUserPasswordInfo users[4] = {};
+    int32_t count = 4;
+    ASSERT_EQ(Ax_GetUserPasswordInfo(ctx, users, &count), AX_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(users[1].info, "guest");
+    auto cfg = std::make_unique<AxDeviceCfg>();
+    ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
+    EXPECT_STREQ(cfg->persistent_data, "ACS provisioned 2025-01-05");
+    EXPECT_EQ(Ax_CheckDeviceCfg(ctx, cfg.get()), AX_OK);
 }
 
 TEST_F(SimSystem, SysinfoUploadAndEmail) {

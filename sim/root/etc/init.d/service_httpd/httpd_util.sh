@@ -3,6 +3,7 @@
 # ("USER:" and a SHA-256 crypt hash of the password) and prints it.
 SIM_DIR=$(cd "${0%/*}/../../../.." && pwd)
 . "$SIM_DIR/sim/lib.sh"
+. "$SIM_DIR/sim/tools.d/lan-lib.sh"
 usage() {
     echo "Usage: httpd_util.sh generate_authfile <user> <password>" >&2
     exit 1
@@ -13,6 +14,6 @@ case $3 in *'
 '*) echo "httpd_util.sh: a password holds no line feed" >&2; exit 1 ;; esac
 # The salt comes from the device, so that the same password gives the same line on this router.
 salt=$(printf '%s' "$SIM_DIR" | cksum | cut -c1-8)
-hash=$(printf '%s\n' "$3" | openssl passwd -5 -salt "$salt" -stdin) || exit 1
+hash=$(printf '%s\n' "$3" | host_openssl passwd -5 -salt "$salt" -stdin) || exit 1
 state_set httpd/authfile "$2:$hash"
 printf '%s:%s\n' "$2" "$hash"
