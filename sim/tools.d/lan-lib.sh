@@ -123,8 +123,18 @@ lan_renew_leases() {
     lan_report renewed | lan_table_write leases
 }
 
+# The clock's tick and a boot change the uptime one at a time: a tick counted before a boot never lands
+# after it.
+with_clock() {
+    mkdir -p "$SIM_DIR/state/system"
+    (flock 9 && "$@") 9>"$SIM_DIR/state/system/clock.lock"
+}
+
 # /proc/uptime: the seconds since the last boot (state/system/boot_time), and the idle seconds of two cores.
 write_uptime() {
+    with_clock uptime_now
+}
+uptime_now() {
     boot=$(state_get system/boot_time 0)
     set -- $(date '+%s %N')
     hundredths=${2%???????}
@@ -132,6 +142,10 @@ write_uptime() {
     [ "$centi" -ge 0 ] || centi=0
     idle=$((centi * 186 / 100))
     printf '%d.%02d %d.%02d\n' $((centi / 100)) $((centi % 100)) $((idle / 100)) $((idle % 100)) | root_write /proc/uptime
+}
+boot_now() {
+    state_set system/boot_time "$(date +%s)"
+    uptime_now
 }
 
 # A boot environment variable's name that can be a state file: u-boot's letters, digits and "_".
@@ -158,8 +172,7 @@ firmware_header() {
 # firmware flashed there.
 record_boot() {
     state_set system/reboots $(($(state_get system/reboots 0) + 1))
-    state_set system/boot_time "$(date +%s)"
-    write_uptime
+    with_clock boot_now
     part=$(state_get bootenv/boot_part 1)
     version=$(state_get "firmware/partition$part")
     [ -z "$version" ] || set_setting fwup_firmware_version "$version"
