@@ -7,6 +7,12 @@ SIM_DIR=$1
 . "$SIM_DIR/sim/lib.sh"
 applied=0
 printf '0\n' >"$SIM_DIR/state/.applied"
+# Each part's background services (a clock that runs, counters that grow): in this session, so that stop
+# ends them with the loop.
+for service in "$SIM_DIR"/sim/services.d/*.sh; do
+    [ -f "$service" ] || continue
+    sh "$service" "$SIM_DIR" </dev/null &
+done
 "$AXCTL" --store "$SIM_DIR/store" watch --from-start | while IFS= read -r line; do
     name=${line%%=*}
     value=
