@@ -629,6 +629,23 @@ TEST_F(Axctl, RawStoreCommandsReadAndRepairTheStoreAndPostNothing) {
     EXPECT_TRUE(events().empty());
 }
 
+// A service's state published as events: each word one post in order, the value after the first '=',
+// none of the library's fan-out (a host-name event would otherwise add its dependents).
+TEST_F(Axctl, PostPublishesEventValuesAsAServiceWould) {
+    const Finished posted = axctl({"post", "wan-status=started", "wan_dynamic_dns=1.1.1.1\n9.9.9.9", "a=b=c",
+                                   "hostname_changed", "wan_start_time="});
+    ASSERT_EQ(posted.status, 0) << posted.err;
+    EXPECT_EQ(posted.out, "");
+    EXPECT_EQ(event("wan-status"), "started");
+    EXPECT_EQ(event("wan_dynamic_dns"), "1.1.1.1\n9.9.9.9");
+    EXPECT_EQ(event("a"), "b=c");
+    EXPECT_EQ(events(), (std::vector<std::string>{"wan-status\tstarted", "wan_dynamic_dns\t1.1.1.1\\n9.9.9.9",
+                                                  "a\tb=c", "hostname_changed", "wan_start_time\t"}));
+    for (const std::vector<std::string> &words : {std::vector<std::string>{"post"}, {"post", "=x"}, {"post", "ok", ""}})
+        EXPECT_EQ(axctl(words).status, 64) << words.size();
+    EXPECT_EQ(events().size(), 5u);  // a usage error posts nothing, not even the good words before it
+}
+
 // Whatever a store holds comes back from its export: line breaks, tabs, '=', backslashes, bytes that are
 // not UTF-8, a key that starts like a comment, secrets.
 TEST_F(Axctl, ExportAndImportRoundTripAnyStore) {

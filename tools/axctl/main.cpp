@@ -35,6 +35,7 @@ constexpr char kUsage[] =
     "       axctl [options] events\n"
     "       axctl [options] watch [--from-start] [--time] [--count N] [--timeout SECONDS] [pattern...]\n"
     "       axctl [options] dump [pattern] | get KEY | set KEY VALUE | unset KEY\n"
+    "       axctl [options] post EVENT[=VALUE]...\n"
     "       axctl [options] export [-o FILE] [pattern] | import FILE\n"
     "       axctl [options] batch [--locked] [--keep-going] < calls\n"
     "\n"
@@ -88,6 +89,10 @@ constexpr CommandHelp kCommandHelp[] = {
             "  Stores VALUE under KEY in the raw store, unchecked. Posts no event: the services that read the\n"
             "  setting do not learn of it.\n"},
     {"unset", "unset KEY\n  Removes KEY from the raw store. Posts no event.\n"},
+    {"post", "post EVENT[=VALUE]...\n"
+             "  Posts each event in turn, with the text after its first '=' as its value (no '=': no value),\n"
+             "  through the store's own call, as a platform service publishes its state: none of the library's\n"
+             "  fan-out, and the services watching the event react.\n"},
     {"export", "export [-o FILE] [pattern]\n"
                "  The settings (secrets included) as key=value lines that import reads back: a backslash,\n"
                "  control bytes and bytes that are not UTF-8 are written \\\\ \\n \\r \\t \\xNN, a '#' that starts a\n"
@@ -504,6 +509,7 @@ int run(const std::vector<std::string> &argv) {
     if (command == "get") return command_get(rest, o);
     if (command == "set") return command_set(rest, o);
     if (command == "unset") return command_unset(rest, o);
+    if (command == "post") return command_post(rest, o);
     if (command == "export") return command_export(rest, o);
     if (command == "import") return command_import(rest, o);
     if (command == "batch") return command_batch(rest, o);

@@ -172,6 +172,24 @@ int command_unset(const std::vector<std::string> &words, const Options &o) {
     return 0;
 }
 
+int command_post(const std::vector<std::string> &words, const Options &o) {
+    if (words.empty()) return usage_error("post takes at least one event");
+    for (const std::string &word : words)
+        if (word.empty() || word[0] == '=') return usage_error("post: '" + word + "' names no event");
+    Session session(o);
+    if (const int status = session.open()) return status;
+    for (const std::string &word : words) {
+        const std::size_t eq = word.find('=');
+        const std::string name = word.substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+        if (!PXCTX_SetEvent(session.context(), name.c_str(), eq == std::string::npos ? nullptr : value.c_str())) {
+            say("post: the store refused to post '" + name + "'");
+            return kWriteFailed;
+        }
+    }
+    return 0;
+}
+
 int command_export(const std::vector<std::string> &words, const Options &o) {
     std::string file;
     std::vector<std::string> patterns;
