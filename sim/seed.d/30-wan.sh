@@ -19,11 +19,11 @@ add_interface "$lan_if" bridge a4:91:b1:0c:22:e8 8500 50000
 state_set "net/$lan_if/stp" 0
 state_set "net/$lan_if/inet" "$(conf lan_ipaddr 192.168.1.1)/$(prefix_of_mask "$(conf lan_netmask 255.255.255.0)")"
 state_set net/eth1/master "$lan_if"
-n=9
+n=233  # 0xe9: the radios take the addresses after the LAN's
 for radio in 0 1; do
     vap=$(conf "wl${radio}_user_vap" "ath$radio")
     iface_name_ok "$vap" || continue
-    add_interface "$vap" wifi "a4:91:b1:0c:22:e$n" 3000 21000
+    add_interface "$vap" wifi "a4:91:b1:0c:22:$(printf %02x $n)" 3000 21000
     state_set "net/$vap/master" "$lan_if"
     n=$((n + 1))
 done

@@ -122,6 +122,11 @@ add_interface() { # NAME KIND MAC RATE_RX RATE_TX
     state_set "net/$1/admin" up
     state_set "net/$1/carrier" 1
     state_set "net/$1/rate" "$4 $5"
+    [ -f "$SIM_DIR/state/net/$1/index" ] || {
+        index=$(($(sget clock/next_ifindex 1)))
+        state_set clock/next_ifindex $((index + 1))
+        state_set "net/$1/index" "$index"
+    }
     case $2 in loopback | ppp) ;; *) state_set "net/$1/inet6" "fe80::$(eui64_of "$3")/64 Link" ;; esac
 }
 
@@ -320,4 +325,76 @@ wan_apply() {
     fi
     publish "$@"
     sim_log "wan: $mode on ${ifname:-no interface} ${ipaddr:+($ipaddr)}"
+}
+
+# An interface exists; its name is also a safe path element.
+iface_exists() {
+    iface_name_ok "$1" && [ -f "$SIM_DIR/state/net/$1/kind" ]
+}
+
+# The kernel applies a change at once: its /sys and /proc views follow before the tool returns.
+net_changed() {
+    sh "$SIM_DIR/sim/refresh.d/30-wan-net.sh" "$SIM_DIR"
+}
+
+# A counter of an interface as its statistics file holds it.
+counter() { # IF NAME
+    _c=0
+    [ -f "$SIM_DIR/root/sys/class/net/$1/statistics/$2" ] && read -r _c <"$SIM_DIR/root/sys/class/net/$1/statistics/$2"
+    echo "$_c"
+}
+
+# Adds the VLAN interface PARENT.VID; 1 when its parent is missing or it cannot have that name.
+add_vlan() { # PARENT VID ADMIN
+    iface_exists "$1" && iface_name_ok "$1.$2" || return 1
+    add_interface "$1.$2" vlan "$(sget "net/$1/mac")" 0 0
+    state_set "net/$1.$2/parent" "$1"
+    state_set "net/$1.$2/vid" "$2"
+    state_set "net/$1.$2/admin" "$3"
+    state_set "net/$1.$2/rate" "$(sget "net/$1/rate" "0 0")"
+}
+
+# The flags ip prints for an interface: <BROADCAST,MULTICAST,UP,LOWER_UP>.
+ip_flags() {
+    case $(sget "net/$1/kind") in
+    loopback) f=LOOPBACK ;;
+    ppp) f=POINTOPOINT,MULTICAST,NOARP ;;
+    *) f=BROADCAST,MULTICAST ;;
+    esac
+    oper=$(operstate_of "$1")
+    [ "$(sget "net/$1/admin" up)" = up ] && f=$f,UP
+    [ "$oper" = down ] && [ "$(sget "net/$1/admin" up)" = up ] && f=NO-CARRIER,$f
+    [ "$oper" != down ] && f=$f,LOWER_UP
+    echo "<$f>"
+}
+
+# The first lines of an interface in "ip link" and "ip addr": index, name, flags, MTU, state, link layer.
+ip_link_lines() { # IF [mode DEFAULT]
+    kind=$(sget "net/$1/kind")
+    name=$1
+    [ "$kind" = vlan ] && name="$1@$(sget "net/$1/parent")"
+    master=$(sget "net/$1/master")
+    oper=$(operstate_of "$1")
+    case $oper in up) state=UP ;; down) state=DOWN ;; *) state=UNKNOWN ;; esac
+    qdisc=fq_codel
+    case $kind in loopback | bridge | vlan | wifi) qdisc=noqueue ;; esac
+    [ "$kind" = loopback ] || [ "$kind" = ppp ] || [ "$(sget "net/$1/admin" up)" = up ] || qdisc=noop
+    printf '%s: %s: %s mtu %s qdisc %s%s state %s %sgroup default qlen 1000\n' "$(sget "net/$1/index" 0)" "$name" \
+        "$(ip_flags "$1")" "$(sget "net/$1/mtu" 1500)" "$qdisc" "${master:+ master $master}" "$state" "${2:+$2 }"
+    case $kind in
+    loopback) printf '    link/loopback 00:00:00:00:00:00 brd 00:00:00:00:00:00\n' ;;
+    ppp) printf '    link/ppp \n' ;;
+    *) printf '    link/ether %s brd ff:ff:ff:ff:ff:ff\n' "$(sget "net/$1/mac")" ;;
+    esac
+}
+
+# The interfaces an ip command names: all, or the one of "[dev] IF" (1 when it does not exist).
+ip_selected() { # [dev] [IF]
+    [ "${1-}" = dev ] && shift
+    if [ $# -eq 0 ]; then
+        for if in $(interfaces); do echo "$(sget "net/$if/index" 0) $if"; done | sort -n | cut -d' ' -f2
+        return 0
+    fi
+    iface_exists "$1" || { echo "Device \"$1\" does not exist." >&2; return 1; }
+    echo "$1"
 }
