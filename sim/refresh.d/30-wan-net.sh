@@ -7,6 +7,14 @@ SIM_DIR=$1
 now=$(uptime_now)
 printf '%d.%02d %d.%02d\n' "$now" $((now % 97)) $((now * 3 + now / 7)) $((now % 89)) | root_write /proc/uptime
 
+# Each interface's state once, for the views below.
+for if in $(interfaces); do
+    printf '%s\n' "$(operstate_of "$if")" >"$SIM_DIR/state/net/$if/oper"
+done
+operstate_of() {
+    sget "net/$1/oper" down
+}
+
 # ---- Counters: they grow with the time each interface has had a link.
 net=$(root_path /sys/class/net)
 mkdir -p "$net"

@@ -34,24 +34,53 @@ uptime_now() {
     echo $(($(date +%s) - $(sget clock/boot_epoch "$(date +%s)")))
 }
 
-# Every setting, read once: conf KEY [DEFAULT] then looks keys up in it (as the raw dump escapes them).
+# Every setting, read once: conf KEY [DEFAULT] then looks keys up in it (as the raw dump escapes them), in
+# the shell alone. Keys are this area's own literals.
 load_settings() {
-    SETTINGS=$("$AXCTL" --store "$SIM_DIR/store" dump 2>/dev/null)
+    SETTINGS="
+$("$AXCTL" --store "$SIM_DIR/store" dump 2>/dev/null)
+"
 }
 conf() {
-    printf '%s\n' "$SETTINGS" | awk -v key="$1" -v fallback="${2-}" '
-        index($0, key "=") == 1 { print substr($0, length(key) + 2); found = 1; exit }
-        END { if (!found) print fallback }'
+    case $SETTINGS in
+    *"
+$1="*)
+        _rest=${SETTINGS#*"
+$1="}
+        printf '%s\n' "${_rest%%"
+"*}"
+        ;;
+    *) printf '%s\n' "${2-}" ;;
+    esac
 }
 
-# Posts events as the platform's services publish their state: "name=value" words, all in one process.
+# Posts events as the platform's services publish their state: "name=value" words, all in one process, and
+# only those whose value changed since this area last published them (state/wan/published).
 publish() {
     [ $# -gt 0 ] || return 0
+    published=$SIM_DIR/state/wan/published
+    mkdir -p "$SIM_DIR/state/wan"
+    [ -f "$published" ] || : >"$published"
+    printf '%s\n' "$@" >"$published.$$"
+    changed=$(awk -F= 'NR == FNR { old[$1] = $0; next }
+        { last[$1] = $0; order[++n] = $1 }
+        END { for (i = 1; i <= n; i++) if (!(order[i] in seen) && old[order[i]] != last[order[i]]) { seen[order[i]] = 1; print last[order[i]] } }' \
+        "$published" "$published.$$")
+    awk -F= 'NR == FNR { now[$1] = $0; next } !($1 in now) { print } END { for (k in now) print now[k] }' \
+        "$published.$$" "$published" >"$published.all.$$"
+    mv -f "$published.all.$$" "$published"
+    rm -f "$published.$$"
+    [ -n "$changed" ] || return 0
+    set --
+    while IFS= read -r line; do set -- "$@" "$line"; done <<EOF
+$changed
+EOF
     "$AXCTL" --store "$SIM_DIR/store" post "$@" >/dev/null || sim_log "publishing $1 ... failed"
 }
 
+# Interface names, sorted. Not state_list: a VLAN interface's name ("eth0.100") looks like a file being written.
 interfaces() {
-    state_list net
+    [ -d "$SIM_DIR/state/net" ] && ls "$SIM_DIR/state/net"
 }
 
 # A dotted quad: 4 numbers of 0..255.
@@ -173,12 +202,16 @@ wan_apply() {
     iface_name_ok "$phys" || phys=eth0
     lan_if=$(conf lan_ifname br0)
     iface_name_ok "$lan_if" || lan_if=br0
+    # On an 802.1Q VLAN of the WAN port once the HSI WAN was moved onto one.
+    wan_if=$(conf wan_1::ifname "$phys")
+    case $wan_if in "$phys".[0-9]*) iface_exists "$wan_if" || add_vlan "$phys" "${wan_if#"$phys".}" up || wan_if=$phys ;; *) wan_if=$phys ;; esac
     proto=$(conf wan_proto dhcp)
     bridge_mode=$(conf bridge_mode 0)
     link=$(sget wan/link up)
     state_set "net/$phys/carrier" "$([ "$link" = up ] && echo 1 || echo 0)"
     [ "$link" = up ] || state_set "net/$phys/counted" "$now"
     state_del "net/$phys/inet"
+    state_del "net/$wan_if/inet"
     state_del net/ppp0
     set -- "phylink_wan_state=$link" "wan::detected_intf=$phys" "wan_1_phylink_wan_state=$link"
     case $(conf wan_auto_detect_enable 0) in
@@ -195,7 +228,7 @@ wan_apply() {
     # A PPP server turns away a session without an account.
     case $mode in pppoe | pptp | l2tp | telstra) [ -n "$(conf wan_proto_username)" ] || mode=ppp-refused ;; esac
 
-    ifname=$phys ipaddr= netmask= gateway= dns= status=started
+    ifname=$wan_if ipaddr= netmask= gateway= dns= status=started
     dhcp_state=init lease= server= ppp_status=down ppp_error= ppp_local= ppp_remote=
     case $mode in
     dhcp | bridge-dhcp)
@@ -223,8 +256,8 @@ wan_apply() {
     ppp-refused) status=stopped ppp_error="exit auth to peer failed" ifname= ;;
     down) status=stopped ifname= ;;
     esac
-    if [ -n "$ipaddr" ] && [ "$ifname" = "$phys" ] && is_quad "$ipaddr" && is_quad "$netmask"; then
-        state_set "net/$phys/inet" "$ipaddr/$(prefix_of_mask "$netmask")"
+    if [ -n "$ipaddr" ] && [ "$ifname" = "$wan_if" ] && is_quad "$ipaddr" && is_quad "$netmask"; then
+        state_set "net/$wan_if/inet" "$ipaddr/$(prefix_of_mask "$netmask")"
     fi
     start=
     [ "$status" = started ] && start=$now
@@ -307,7 +340,7 @@ wan_apply() {
     m_enabled=$(conf wan_2::enabled 0)
     m_if=$(conf wan_2::ifname "$phys.200")
     iface_name_ok "$m_if" || m_if=$phys.200
-    if [ "$link" = up ] && [ "$m_proto" != none ] && [ -n "$m_proto" ] && [ "$m_enabled" != 0 ] && [ "$m_enabled" != false ]; then
+    if [ "$link" = up ] && [ "$(sget wan/management_stopped 0)" != 1 ] && [ "$m_proto" != none ] && [ -n "$m_proto" ] && [ "$m_enabled" != 0 ] && [ "$m_enabled" != false ]; then
         m_ip=10.200.0.23 m_mask=255.255.255.0 m_gw=10.200.0.1
         if [ "$m_proto" = static ]; then
             m_ip=$(conf wan_2::wan_ipaddr) m_mask=$(conf wan_2::wan_netmask) m_gw=$(conf wan_2::wan_default_gateway)
@@ -323,6 +356,8 @@ wan_apply() {
             "wan_2_dynamic_dns=" "wan_2_dhcp_state=init"
         state_del wan/management
     fi
+    install_static_routes
+    set -- "$@" "static_route_installed_ct=$installed"
     publish "$@"
     sim_log "wan: $mode on ${ifname:-no interface} ${ipaddr:+($ipaddr)}"
 }
@@ -397,4 +432,32 @@ ip_selected() { # [dev] [IF]
     fi
     iface_exists "$1" || { echo "Device \"$1\" does not exist." >&2; return 1; }
     echo "$1"
+}
+
+# The static routes of the settings that the kernel takes, into state/routes/static; $installed counts them.
+# Settings must be loaded.
+install_static_routes() {
+    installed=0
+    count=$(conf StaticRouteCount 0)
+    case $count in '' | *[!0-9]*) count=0 ;; esac
+    [ ${#count} -le 3 ] || count=999
+    mkdir -p "$SIM_DIR/state/routes"
+    i=1
+    while [ $i -le "$count" ]; do
+        destination=$(conf "sroute_$i::dest") mask=$(conf "sroute_$i::netmask") gateway=$(conf "sroute_$i::gw" 0.0.0.0)
+        i=$((i + 1))
+        is_quad "$destination" && is_quad "$mask" || continue
+        is_quad "$gateway" || gateway=0.0.0.0
+        case $(conf "sroute_$((i - 1))::interface" lan) in
+        [Ww][Aa][Nn]) dev=$(sget wan/current/ifname) ;;
+        *) dev=$(conf lan_ifname br0) ;;
+        esac
+        [ -n "$dev" ] || continue  # a route through a WAN that is down waits for it
+        flags=U
+        [ "$gateway" = 0.0.0.0 ] || flags=UG
+        [ "$mask" = 255.255.255.255 ] && flags=${flags}H
+        echo "$(network_of "$destination" "$mask") $gateway $mask $flags 0 $dev"
+        installed=$((installed + 1))
+    done >"$SIM_DIR/state/routes/static.$$"
+    mv -f "$SIM_DIR/state/routes/static.$$" "$SIM_DIR/state/routes/static"
 }
