@@ -61,15 +61,15 @@ publish() {
     published=$SIM_DIR/state/wan/published
     mkdir -p "$SIM_DIR/state/wan"
     [ -f "$published" ] || : >"$published"
-    printf '%s\n' "$@" >"$published.$$"
-    changed=$(awk -F= 'NR == FNR { old[$1] = $0; next }
-        { last[$1] = $0; order[++n] = $1 }
-        END { for (i = 1; i <= n; i++) if (!(order[i] in seen) && old[order[i]] != last[order[i]]) { seen[order[i]] = 1; print last[order[i]] } }' \
-        "$published" "$published.$$")
-    awk -F= 'NR == FNR { now[$1] = $0; next } !($1 in now) { print } END { for (k in now) print now[k] }' \
-        "$published.$$" "$published" >"$published.all.$$"
-    mv -f "$published.all.$$" "$published"
-    rm -f "$published.$$"
+    changed=$(printf '%s\n' "$@" | awk -F= -v prev="$published" -v merged="$published.$$" '
+        BEGIN { while ((getline line < prev) > 0) { k = line; sub(/=.*/, "", k); old[k] = line; keys[++n] = k } }
+        { if (!($1 in now)) fresh[++m] = $1; now[$1] = $0 }
+        END {
+            for (i = 1; i <= m; i++) if (!(fresh[i] in old) || old[fresh[i]] != now[fresh[i]]) print now[fresh[i]]
+            for (i = 1; i <= n; i++) if (!(keys[i] in now)) print old[keys[i]] > merged
+            for (i = 1; i <= m; i++) print now[fresh[i]] > merged
+        }')
+    mv -f "$published.$$" "$published"
     [ -n "$changed" ] || return 0
     set --
     while IFS= read -r line; do set -- "$@" "$line"; done <<EOF
