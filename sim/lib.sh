@@ -20,7 +20,7 @@ set_setting() {
     "$AXCTL" --store "$SIM_DIR/store" set "$1" "$2" >/dev/null
 }
 
-# Posts an event as the service that owns it would ("wan-status" "started"); with one argument, no value.
+# Posts events as the services that own them would: each word NAME=VALUE, or NAME alone for no value.
 post_event() {
     "$AXCTL" --store "$SIM_DIR/store" post "$@" >/dev/null
 }

@@ -3,7 +3,6 @@
 SIM_DIR=$1
 . "$SIM_DIR/sim/lib.sh"
 . "$SIM_DIR/sim/tools.d/lan-lib.sh"
-state_set system/boot_time $(($(date +%s) - 3 * 86400 - 4242))
 state_set system/reboots 0
 state_set bootenv/boot_part 1
 state_set bootenv/boot_part_ready 3

@@ -629,16 +629,29 @@ TEST_F(Axctl, RawStoreCommandsReadAndRepairTheStoreAndPostNothing) {
     EXPECT_TRUE(events().empty());
 }
 
-// What a service publishes of itself is an event: post journals it like the library's posts, event reads it.
-TEST_F(Axctl, PostAndEventWriteAndReadAServicesOwnEvent) {
-    EXPECT_EQ(axctl({"post", "wan-status", "started"}).status, 0);
-    EXPECT_EQ(axctl({"post", "lan-restart"}).status, 0);
-    EXPECT_EQ(events(), (std::vector<std::string>{"wan-status\tstarted", "lan-restart"}));
+// A service's state published as events: each word one post in order, the value after the first '=',
+// none of the library's fan-out (a host-name event would otherwise add its dependents).
+TEST_F(Axctl, PostPublishesEventValuesAsAServiceWould) {
+    const Finished posted = axctl({"post", "wan-status=started", "wan_dynamic_dns=1.1.1.1\n9.9.9.9", "a=b=c",
+                                   "hostname_changed", "wan_start_time="});
+    ASSERT_EQ(posted.status, 0) << posted.err;
+    EXPECT_EQ(posted.out, "");
+    EXPECT_EQ(event("wan-status"), "started");
+    EXPECT_EQ(event("wan_dynamic_dns"), "1.1.1.1\n9.9.9.9");
+    EXPECT_EQ(event("a"), "b=c");
+    EXPECT_EQ(events(), (std::vector<std::string>{"wan-status\tstarted", "wan_dynamic_dns\t1.1.1.1\\n9.9.9.9",
+                                                  "a\tb=c", "hostname_changed", "wan_start_time\t"}));
+    for (const std::vector<std::string> &words : {std::vector<std::string>{"post"}, {"post", "=x"}, {"post", "ok", ""}})
+        EXPECT_EQ(axctl(words).status, 64) << words.size();
+    EXPECT_EQ(events().size(), 5u);  // a usage error posts nothing, not even the good words before it
+}
+
+TEST_F(Axctl, EventReadsAnEventsCurrentValue) {
+    put_event("wan-status", "started");
     EXPECT_EQ(axctl({"event", "wan-status"}).out, "started\n");
     EXPECT_EQ(axctl({"event", "never-posted"}).out, "\n");
-    EXPECT_EQ(axctl({"post"}).status, 64);
-    EXPECT_EQ(axctl({"post", "a", "b", "c"}).status, 64);
     EXPECT_EQ(axctl({"event", "a=b"}).status, 64);
+    EXPECT_EQ(axctl({"event"}).status, 64);
 }
 
 // Whatever a store holds comes back from its export: line breaks, tabs, '=', backslashes, bytes that are

@@ -35,6 +35,7 @@ constexpr char kUsage[] =
     "       axctl [options] events\n"
     "       axctl [options] watch [--from-start] [--time] [--count N] [--timeout SECONDS] [pattern...]\n"
     "       axctl [options] dump [pattern] | get KEY | set KEY VALUE | unset KEY\n"
+    "       axctl [options] post EVENT[=VALUE]...\n"
     "       axctl [options] export [-o FILE] [pattern] | import FILE\n"
     "       axctl [options] batch [--locked] [--keep-going] < calls\n"
     "\n"
@@ -88,8 +89,10 @@ constexpr CommandHelp kCommandHelp[] = {
             "  Stores VALUE under KEY in the raw store, unchecked. Posts no event: the services that read the\n"
             "  setting do not learn of it.\n"},
     {"unset", "unset KEY\n  Removes KEY from the raw store. Posts no event.\n"},
-    {"post", "post EVENT [VALUE]\n"
-             "  Posts EVENT (with no value when none is given) as a service would, journalled like every post.\n"},
+    {"post", "post EVENT[=VALUE]...\n"
+             "  Posts each event in turn, with the text after its first '=' as its value (no '=': no value),\n"
+             "  through the store's own call, as a platform service publishes its state: none of the library's\n"
+             "  fan-out, and the services watching the event react.\n"},
     {"event", "event EVENT\n  The current value of EVENT, escaped to one line; empty when never posted. Posts no event.\n"},
     {"export", "export [-o FILE] [pattern]\n"
                "  The settings (secrets included) as key=value lines that import reads back: a backslash,\n"

@@ -172,16 +172,20 @@ int command_unset(const std::vector<std::string> &words, const Options &o) {
     return 0;
 }
 
-// Events are volatile values of the store: what a service publishes of itself ("wan-status") is posted
-// this way by the stand-ins of those services.
 int command_post(const std::vector<std::string> &words, const Options &o) {
-    if (words.empty() || words.size() > 2) return usage_error("post takes an event and, optionally, its value");
-    if (std::string error = key_error(words[0]); !error.empty()) return usage_error("post: " + error);
+    if (words.empty()) return usage_error("post takes at least one event");
+    for (const std::string &word : words)
+        if (word.empty() || word[0] == '=') return usage_error("post: '" + word + "' names no event");
     Session session(o);
     if (const int status = session.open()) return status;
-    if (!PXCTX_SetEvent(session.context(), words[0].c_str(), words.size() == 2 ? words[1].c_str() : nullptr)) {
-        say("post: the store refused to post '" + words[0] + "'");
-        return kWriteFailed;
+    for (const std::string &word : words) {
+        const std::size_t eq = word.find('=');
+        const std::string name = word.substr(0, eq);
+        const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+        if (!PXCTX_SetEvent(session.context(), name.c_str(), eq == std::string::npos ? nullptr : value.c_str())) {
+            say("post: the store refused to post '" + name + "'");
+            return kWriteFailed;
+        }
     }
     return 0;
 }

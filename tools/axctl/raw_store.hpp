@@ -15,6 +15,7 @@ int command_dump(const std::vector<std::string> &words, const Options &o);
 int command_get(const std::vector<std::string> &words, const Options &o);
 int command_set(const std::vector<std::string> &words, const Options &o);
 int command_unset(const std::vector<std::string> &words, const Options &o);
+// An event posted as a platform service publishes its state, with none of the library's fan-out.
 int command_post(const std::vector<std::string> &words, const Options &o);
 int command_event(const std::vector<std::string> &words, const Options &o);
 int command_export(const std::vector<std::string> &words, const Options &o);
