@@ -121,9 +121,11 @@ Reply Service::handle(std::string_view body, const Credentials &credentials) {
         }
     }
     // A batch with any locked member runs whole under one write lock, on one context.
+    std::unique_lock<std::mutex> writing;  // held until the shared context, declared after it, is freed
     OwnedContext shared;
     std::optional<RpcError> lock_error;
     if (std::any_of(request.calls.begin(), request.calls.end(), [](const Call &c) { return c.locked && !c.error; })) {
+        writing = std::unique_lock(writers);
         shared = open_context();
         if (!shared) lock_error = RpcError{kInternalError, "the settings store cannot be opened", nullptr};
         else if (const int status = Ax_WriteLock(shared.get()); status != AX_OK) lock_error = status_error(status);
@@ -189,7 +191,9 @@ json Service::login(const Call &call, Reply &reply) {
     if (user == p.end() || password == p.end() || !user->is_string() || !password->is_string() ||
         !only_members(p, {"user", "password"}))
         return invalid_params(call, "session.login takes {\"user\": text, \"password\": text}");
+    std::unique_lock writing(writers);
     const LoginResult r = check_login(access, policy, user->get<std::string>(), password->get<std::string>(), std::time(nullptr));
+    writing.unlock();
     if (r.outcome == LoginOutcome::StoreFailed) {
         log_refusal(call.method, r.reason);
         return error_response(call.id, {kInternalError, r.reason, nullptr});

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,9 @@ private:
     SessionTable sessions;
     LoginPolicy policy;
     int stop;
+    // The daemon's own writers queue here rather than at the store's lock, whose wait is bounded for
+    // other processes: a burst of locked requests is served in turn, none refused.
+    std::mutex writers;
 };
 
 }  // namespace axmord
