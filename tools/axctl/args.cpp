@@ -590,7 +590,8 @@ std::string set_field_element_json(const Field &f, const nlohmann::json &v, unsi
 std::string set_record_json(const Record &r, const nlohmann::json &given, unsigned char *base) {
     if (!given.is_object()) return std::string("expects an object of ") + r.name + ", not " + json_type(given);
     const auto fields = r.members();
-    for (const auto &[name, v] : given.items()) {
+    for (const auto &[key, v] : given.items()) {
+        const std::string &name = key;  // a lambda may not capture a structured binding (clang)
         const auto f = std::find_if(fields.begin(), fields.end(), [&](const Field &x) { return name == x.name; });
         if (f == fields.end()) return std::string(r.name) + " has no field '" + name + "'";
         unsigned char *at = base + f->offset;
@@ -656,7 +657,8 @@ std::string Args::take_json_array(const Param &p, const nlohmann::json &given, S
 std::string Args::prepare_named(const nlohmann::json &given, const CallOptions &options) {
     const auto params = fn->params();
     if (!given.is_object()) return "the arguments are one JSON object, {\"name\": value, ...}";
-    for (const auto &[name, v] : given.items()) {
+    for (const auto &[key, v] : given.items()) {
+        const std::string &name = key;
         const auto p = std::find_if(params.begin(), params.end(), [&](const Param &x) { return name == x.name; });
         if (p == params.end() || !takes_input(p->kind))
             return "unknown argument '" + name + "' (usage: " + usage_of(*fn) + ")";
@@ -758,11 +760,7 @@ Value Args::outputs() const {
     return out;
 }
 
-std::string out_name(const Function &f, const Param &p) {
-    if (p.kind != ParamKind::TextOut || std::string_view(p.name) != "buf") return p.name;
-    std::string_view name = f.name;
-    if (name.substr(0, 3) == "Ax_") name.remove_prefix(3);
-    if (name.substr(0, 3) == "Get" && name.size() > 3) name.remove_prefix(3);
+std::string snake_case(std::string_view name) {
     std::string words(name);
     for (std::size_t at; (at = words.find("WiFi")) != std::string::npos;) words.replace(at, 4, "Wifi");
     // A capital starts a word after a small letter or digit, and ends a run of capitals before a small one.
@@ -775,6 +773,14 @@ std::string out_name(const Function &f, const Param &p) {
         out += static_cast<char>(std::tolower(static_cast<unsigned char>(words[k])));
     }
     return out;
+}
+
+std::string out_name(const Function &f, const Param &p) {
+    if (p.kind != ParamKind::TextOut || std::string_view(p.name) != "buf") return p.name;
+    std::string_view name = f.name;
+    if (name.substr(0, 3) == "Ax_") name.remove_prefix(3);
+    if (name.substr(0, 3) == "Get" && name.size() > 3) name.remove_prefix(3);
+    return snake_case(name);
 }
 
 std::string usage_of(const Function &f) {
