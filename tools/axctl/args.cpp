@@ -758,11 +758,7 @@ Value Args::outputs() const {
     return out;
 }
 
-std::string out_name(const Function &f, const Param &p) {
-    if (p.kind != ParamKind::TextOut || std::string_view(p.name) != "buf") return p.name;
-    std::string_view name = f.name;
-    if (name.substr(0, 3) == "Ax_") name.remove_prefix(3);
-    if (name.substr(0, 3) == "Get" && name.size() > 3) name.remove_prefix(3);
+std::string snake_case(std::string_view name) {
     std::string words(name);
     for (std::size_t at; (at = words.find("WiFi")) != std::string::npos;) words.replace(at, 4, "Wifi");
     // A capital starts a word after a small letter or digit, and ends a run of capitals before a small one.
@@ -775,6 +771,14 @@ std::string out_name(const Function &f, const Param &p) {
         out += static_cast<char>(std::tolower(static_cast<unsigned char>(words[k])));
     }
     return out;
+}
+
+std::string out_name(const Function &f, const Param &p) {
+    if (p.kind != ParamKind::TextOut || std::string_view(p.name) != "buf") return p.name;
+    std::string_view name = f.name;
+    if (name.substr(0, 3) == "Ax_") name.remove_prefix(3);
+    if (name.substr(0, 3) == "Get" && name.size() > 3) name.remove_prefix(3);
+    return snake_case(name);
 }
 
 std::string usage_of(const Function &f) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table.hpp"
@@ -90,6 +91,8 @@ private:
 // The name an out value is shown under: its parameter's, but a text buffer called buf is named after the
 // function (Ax_GetWiFiSSID: "wifi_ssid"), as buf says nothing of what it holds.
 std::string out_name(const Function &f, const Param &p);
+// "WiFiSSIDPassphrase" as lower-case words joined by underscores: "wifi_ssid_passphrase".
+std::string snake_case(std::string_view name);
 // "SetWiFiSSID <radio:uint32_t> <ssid:text>": the words a function takes.
 std::string usage_of(const Function &f);
 // The function named, with or without the "Ax_" prefix; the case is ignored when that names only one.

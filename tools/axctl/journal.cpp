@@ -96,12 +96,6 @@ std::vector<Event> Journal::read(std::uint64_t &from, std::uint64_t to) const {
 
 namespace {
 
-bool shown(const WatchOptions &o, const std::string &name) {
-    if (o.patterns.empty()) return true;
-    return std::any_of(o.patterns.begin(), o.patterns.end(),
-                       [&](const std::string &p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; });
-}
-
 // The local time to the millisecond with its offset from UTC, "2025-03-01T14:05:09.042+0100". The journal
 // keeps no time of its own: this is when the post was read, a second at most after it was made.
 std::string now_text() {
@@ -131,7 +125,7 @@ bool Journal::watch(const WatchOptions &o) const {
     std::size_t seen = 0;
     for (;;) {
         for (const Event &e : read(offset, size())) {
-            if (!shown(o, e.name)) continue;
+            if (!matches_any(o.patterns, e.name)) continue;
             std::string line;
             if (o.json) {
                 const std::string time = o.time ? now_text() : "";
@@ -157,6 +151,12 @@ bool Journal::watch(const WatchOptions &o) const {
             }
         }
     }
+}
+
+bool matches_any(const std::vector<std::string> &patterns, const std::string &name) {
+    if (patterns.empty()) return true;
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::string &p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; });
 }
 
 Value event_value(const Event &e, const std::string *time) {

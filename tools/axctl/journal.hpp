@@ -47,6 +47,8 @@ private:
     bool told = false;
 };
 
+// True when name matches one of the glob patterns, or when there are none.
+bool matches_any(const std::vector<std::string> &patterns, const std::string &name);
 // {"name", "value"}, led by "time" when one is given.
 Value event_value(const Event &e, const std::string *time = nullptr);
 // "name" or "name=value", escaped to one line.
