@@ -25,6 +25,7 @@ ADMIN_PASSWORD = "Admin-Pass-1"
 HOSTILE_SSID = "<b>Guest</b> & <img src=x>"
 NEW_SSID = "Changed by the browser"
 NEW_PASSPHRASE = "correct horse battery staple"
+VIEWER, VIEWER_PASSWORD = "viewer", "Viewer-Pass-1"
 
 SEED = {
     "hostname": "home-router",
@@ -101,6 +102,16 @@ def started(what, command, log, **options):
                 raise AssertionError(f"{what} did not end on SIGTERM:\n{log_of(log)}")
 
 
+def access_file(roles, work):
+    """The roles of the access file roles, with a read-only account."""
+    hashed = subprocess.run(["openssl", "passwd", "-6", "-stdin"], input=VIEWER_PASSWORD, check=True,
+                            capture_output=True, text=True).stdout.strip()
+    path = os.path.join(work, "access.conf")
+    with open(roles) as shipped, open(path, "w") as access:
+        access.write(shipped.read() + f"user {VIEWER} readonly {hashed}\n")
+    return path
+
+
 def chromium_options(chromium, profile):
     arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
@@ -132,24 +143,35 @@ def wait_for_rows(page, what, ssid):
     return page.wait_for(what, RADIO_ROWS, ssid)
 
 
-def drive(page, base):
+def log_in(page, user, password):
+    fill(page, "#login-user", user)
+    fill(page, "#login-password", password)
+    page.find("#login-form button").click()
+
+
+def change_network(page, radio, ssid, passphrase):
+    page.find(f'#wifi-radio option[value="{radio}"]').click()
+    fill(page, "#wifi-ssid", ssid)
+    fill(page, "#wifi-passphrase", passphrase)
+    page.find("#wifi-form button").click()
+
+
+def drive(page, base, setting, screenshot):
     page.get(base)
     page.wait_for("the login form", VISIBLE, "login-form")
 
     # A wrong password: a plain message, still the login form, and the field emptied.
-    fill(page, "#login-user", "admin")
-    fill(page, "#login-password", "not the password")
-    page.find("#login-form button").click()
+    log_in(page, "admin", "not the password")
     refused = page.wait_for("the refused login's message", MESSAGE, "login-message", "error")
     assert refused.startswith("Login failed"), refused
     assert page.execute(VISIBLE, "login-form") and not page.execute(VISIBLE, "dashboard")
     assert page.find("#login-password").property("value") == ""
 
-    fill(page, "#login-password", ADMIN_PASSWORD)
-    page.find("#login-form button").click()
+    log_in(page, "admin", ADMIN_PASSWORD)
     page.wait_for("the dashboard", VISIBLE, "dashboard")
     page.wait_for("the router's name", "return document.getElementById('router-name').textContent === arguments[0];",
                   SEED["hostname"])
+    assert page.find("#session-user").text == "admin (admin)"
 
     # Texts from the router are text: the hostile SSID shows as typed and adds no element.
     rows = wait_for_rows(page, "the radios", HOSTILE_SSID)
@@ -159,22 +181,44 @@ def drive(page, base):
 
     # The event stream must be open before the change, or its event could pass unseen.
     page.wait_for("the event stream", "return document.getElementById('events-state').dataset.state === 'live';")
-    page.find('#wifi-radio option[value="1"]').click()
-    fill(page, "#wifi-ssid", NEW_SSID)
-    fill(page, "#wifi-passphrase", NEW_PASSPHRASE)
-    page.find("#wifi-form button").click()
+    change_network(page, 1, NEW_SSID, NEW_PASSPHRASE)
     page.wait_for("the wifi_config_changed event in the list", HAS_EVENT, "wifi_config_changed")
     page.wait_for("the saved message", MESSAGE, "wifi-message", "ok")
     wait_for_rows(page, "the new SSID in the table", NEW_SSID)
     assert page.find("#wifi-passphrase").property("type") == "password"
     assert not page.execute(SHOWS_TEXT, NEW_PASSPHRASE), "the pass phrase is shown in the page"
+    assert (setting("wl1_ssid"), setting("wl1_passphrase")) == (NEW_SSID, NEW_PASSPHRASE)
+    save_screenshot(page, screenshot)
+
+    # A reload keeps the session; logging out ends it.
+    page.get(base)
+    page.wait_for("the dashboard after a reload", VISIBLE, "dashboard")
+    wait_for_rows(page, "the radios after a reload", NEW_SSID)
+    page.find("#logout").click()
+    page.wait_for("the login form after logging out", VISIBLE, "login-form")
+
+    # A read-only account sees the radios, and its refused change says so and changes nothing.
+    log_in(page, VIEWER, VIEWER_PASSWORD)
+    page.wait_for("the read-only dashboard", VISIBLE, "dashboard")
+    wait_for_rows(page, "the radios for the read-only account", NEW_SSID)
+    assert page.find("#session-user").text == f"{VIEWER} (readonly)"
+    change_network(page, 0, "Not allowed", "")
+    refused = page.wait_for("the refused change's message", MESSAGE, "wifi-message", "error")
+    assert refused == "Not saved: SSID: not allowed for this account", refused
+    assert setting("wl0_ssid") == "Home"
+
+
+def save_screenshot(page, path):
+    with open(path, "wb") as image:
+        image.write(page.screenshot())
+    print(f"screenshot: {path}")
 
 
 def main():
     parser = argparse.ArgumentParser()
     for option in ("axmord", "axctl", "www", "work", "artefacts"):
         parser.add_argument(f"--{option}", required=True)
-    parser.add_argument("--access")
+    parser.add_argument("--access", required=True, help="the access file whose roles the accounts get")
     args = parser.parse_args()
 
     chromium = program("AXMOR_CHROMIUM", "chromium", "chromium-browser")
@@ -201,8 +245,7 @@ def main():
     daemon_log = os.path.join(args.work, "axmord.log")
     daemon = [args.axmord, "--store", store, "--socket", os.path.join(args.work, "axmord.sock"),
               "--listen", f"127.0.0.1:{port}", "--www", args.www]
-    if args.access:
-        daemon += ["--access", args.access]
+    daemon += ["--access", access_file(args.access, args.work)]
     driver_port = unused_port()
     driver_url = f"http://127.0.0.1:{driver_port}"
     driver_log = os.path.join(args.work, "chromedriver.log")
@@ -215,22 +258,11 @@ def main():
         wait_until_ready("chromedriver", driver, driver_log, lambda: driver_ready(driver_url))
         page = Session(driver_url, chromium_options(chromium, profile))
         try:
-            base = f"http://127.0.0.1:{port}/"
             try:
-                drive(page, base)
-            finally:
-                with open(screenshot, "wb") as image:
-                    image.write(page.screenshot())
-                print(f"screenshot: {screenshot}")
-            assert setting("wl1_ssid") == NEW_SSID
-            assert setting("wl1_passphrase") == NEW_PASSPHRASE
-
-            # A reload keeps the session; logging out ends it.
-            page.get(base)
-            page.wait_for("the dashboard after a reload", VISIBLE, "dashboard")
-            wait_for_rows(page, "the radios after a reload", NEW_SSID)
-            page.find("#logout").click()
-            page.wait_for("the login form after logging out", VISIBLE, "login-form")
+                drive(page, f"http://127.0.0.1:{port}/", setting, screenshot)
+            except Exception:
+                save_screenshot(page, screenshot)  # the page as the failure left it
+                raise
         finally:
             page.quit()
     assert axmord.returncode == 0, f"axmord ended with {axmord.returncode}:\n{log_of(daemon_log)}"
