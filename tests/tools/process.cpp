@@ -119,6 +119,10 @@ std::optional<std::string> Process::read_line(int timeout_ms) {
     }
 }
 
+void Process::signal(int sig) {
+    if (pid > 0) ::kill(pid, sig);
+}
+
 Finished Process::finish() {
     while (pump(-1)) {
     }

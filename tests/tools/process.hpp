@@ -25,6 +25,8 @@ public:
 
     // The next line of standard output, without its line feed; nullopt at its end or after timeout_ms.
     std::optional<std::string> read_line(int timeout_ms);
+    // Sends a signal to the child (while it runs).
+    void signal(int sig);
     // Feeds the rest of the input, reads both outputs to their end and reaps the child.
     Finished finish();
 

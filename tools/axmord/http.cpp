@@ -168,18 +168,15 @@ MHD_Result answer(void *cls, MHD_Connection *c, const char *url, const char *met
     if (!*request_state) {
         if (!origin_allowed(c, server.config))
             return refuse(c, MHD_HTTP_FORBIDDEN, kForbidden, "origin not allowed", url, "cross-origin request");
-        if (!rpc) {
-            if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
-                return send(c, MHD_HTTP_METHOD_NOT_ALLOWED, "GET only\n", "text/plain", false);
-            if (std::strcmp(url, "/events") == 0) return serve_events(c, server);
-            return serve_file(c, server, url);
-        }
-        if (std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
+        const bool get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
+        if (!rpc && !get) return send(c, MHD_HTTP_METHOD_NOT_ALLOWED, "GET only\n", "text/plain", false);
+        if (rpc && std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
             return send(c, MHD_HTTP_METHOD_NOT_ALLOWED, "POST only\n", "text/plain", true);
         const char *length = header(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         if (length && std::strtoull(length, nullptr, 10) > server.config.max_body)
             return refuse(c, MHD_HTTP_CONTENT_TOO_LARGE, kInvalidRequest, "request too large", url,
                           "a body of more than " + std::to_string(server.config.max_body) + " bytes");
+        // Answered on the next call, once the request is read: an answer now would close the connection.
         *request_state = new Upload;
         return MHD_YES;
     }
@@ -189,6 +186,10 @@ MHD_Result answer(void *cls, MHD_Connection *c, const char *url, const char *met
         if (!upload.too_large) upload.body.append(upload_data, *upload_size);
         *upload_size = 0;
         return MHD_YES;
+    }
+    if (!rpc) {
+        if (std::strcmp(url, "/events") == 0) return serve_events(c, server);
+        return serve_file(c, server, url);
     }
     if (upload.too_large)
         return refuse(c, MHD_HTTP_CONTENT_TOO_LARGE, kInvalidRequest, "request too large", url,

@@ -195,8 +195,10 @@ json Service::login(const Call &call, Reply &reply) {
         return error_response(call.id, {kInternalError, r.reason, nullptr});
     }
     // A refused login tells nothing of why: a wrong password and a delayed login look the same.
-    if (r.outcome == LoginOutcome::Refused || !r.identity.role)
-        return refusal(call, kLoginFailed, "login failed", r.reason);
+    if (r.outcome == LoginOutcome::Refused || !r.identity.role) {
+        log_refusal(call.method, r.reason);
+        return error_response(call.id, {kLoginFailed, "login failed", nullptr});
+    }
     const std::optional<Session> s = sessions.open(r.identity.user, r.identity.role->name, Clock::now());
     if (!s) return error_response(call.id, {kInternalError, "no random token could be made", nullptr});
     reply.set_cookie = session_cookie(s->token);
