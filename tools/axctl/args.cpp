@@ -590,7 +590,8 @@ std::string set_field_element_json(const Field &f, const nlohmann::json &v, unsi
 std::string set_record_json(const Record &r, const nlohmann::json &given, unsigned char *base) {
     if (!given.is_object()) return std::string("expects an object of ") + r.name + ", not " + json_type(given);
     const auto fields = r.members();
-    for (const auto &[name, v] : given.items()) {
+    for (const auto &[key, v] : given.items()) {
+        const std::string &name = key;  // a lambda may not capture a structured binding (clang)
         const auto f = std::find_if(fields.begin(), fields.end(), [&](const Field &x) { return name == x.name; });
         if (f == fields.end()) return std::string(r.name) + " has no field '" + name + "'";
         unsigned char *at = base + f->offset;
@@ -656,7 +657,8 @@ std::string Args::take_json_array(const Param &p, const nlohmann::json &given, S
 std::string Args::prepare_named(const nlohmann::json &given, const CallOptions &options) {
     const auto params = fn->params();
     if (!given.is_object()) return "the arguments are one JSON object, {\"name\": value, ...}";
-    for (const auto &[name, v] : given.items()) {
+    for (const auto &[key, v] : given.items()) {
+        const std::string &name = key;
         const auto p = std::find_if(params.begin(), params.end(), [&](const Param &x) { return name == x.name; });
         if (p == params.end() || !takes_input(p->kind))
             return "unknown argument '" + name + "' (usage: " + usage_of(*fn) + ")";
