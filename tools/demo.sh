@@ -1,7 +1,8 @@
 #!/bin/sh
-# The main job: builds axctl and runs a short session on a fresh store. The SSID of radio 1 is set and read
-# back, with the "wifi_config_changed" its change posted; then the host name, whose change fans out into
-# four service events.
+# The main job: builds axctl and runs a short session against the simulated router (sim/axmor-sim): the
+# router's connection status, the hosts on its LAN and the stations of a radio; then a radio's channel is
+# changed, the simulator's wireless service applies the "wifi_config_changed" it posted, and the driver
+# reports the new channel.
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,13 +10,16 @@ cd "$top"
 cmake --preset default >/dev/null
 cmake --build --preset default --target axctl >/dev/null
 
-axctl=$top/build/default/tools/axctl
-store=$(mktemp -d)
-trap 'rm -rf "$store"' EXIT INT TERM
+router=$(mktemp -d)
+AXCTL=$top/build/default/tools/axctl
+export AXCTL
+trap '"$top/sim/axmor-sim" stop "$router" 2>/dev/null; rm -rf "$router"' EXIT INT TERM
+eval "$("$top/sim/axmor-sim" start "$router")"
+PATH=$PATH:$top/build/default/tools:$top/sim
 
-# Shows the command as it would be typed, then runs it on the fresh store.
+# Shows the command as it would be typed, then runs it on the simulated router.
 show() {
-    printf '$ axctl'
+    printf '$'
     for word in "$@"; do
         case $word in
         '' | *[!A-Za-z0-9_.,:/=+-]*) printf " '%s'" "$word" ;;
@@ -23,10 +27,26 @@ show() {
         esac
     done
     printf '\n'
-    "$axctl" --store "$store" "$@"
+    "$@"
 }
 
-show SetWiFiSSID 1 "Home Network"
-show GetWiFiSSID 1
-show SetHostname home-router
-show events
+# Runs a command and keeps only the lines that match a pattern.
+only() {
+    pattern=$1
+    shift
+    printf '$ %s | grep -E %s\n' "$*" "'$pattern'"
+    "$@" | grep -E "$pattern"
+}
+
+show axctl GetHostname
+show axctl GetWanConnectionStatus
+show axctl GetWanCurrentIPAddress
+show axctl GetUpTime
+only 'count|host_name|ip_address' axctl GetLANHosts
+show axctl PrepareGetWifiAssociatedDevs
+only 'count|mac_address|ip_address|signal' axctl GetWifiAssociatedDevs 0
+show axctl GetWiFiEXACTCurrentChannel 1
+show axctl SetWiFiChannel 1 149
+show axmor-sim wait "$router"
+show axctl GetWiFiEXACTCurrentChannel 1
+only 'Current Frequency' iwlist ath1 channel
