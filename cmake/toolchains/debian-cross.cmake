@@ -22,3 +22,7 @@ if(AXMOR_QEMU_PROGRAM)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${AXMOR_QEMU_PROGRAM} -L /usr/${AXMOR_TRIPLET})
   endif()
 endif()
+
+# pkg-config answers for the target alone: the host's .pc files name libraries the cross linker cannot use.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${AXMOR_TRIPLET}/pkgconfig:/usr/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
