@@ -141,6 +141,9 @@ TEST_F(SimWireless, DriverParametersHoldUntilTheServiceAppliesTheSettings) {
     EXPECT_EQ(value, 0);
     EXPECT_EQ(Ax_GetBeaconPeriod(ctx, 0, &value), AX_OK);
     EXPECT_EQ(value, 100);
+    ASSERT_EQ(Ax_SetDTIMPeriod(ctx, 0, 2), AX_OK);
+    EXPECT_EQ(Ax_GetDTIMPeriod(ctx, 0, &value), AX_OK);
+    EXPECT_EQ(value, 2);
     EXPECT_EQ(Ax_SetBeaconPeriod(ctx, 1, 5), AX_ERR_SYSTEM);  // the driver refuses it
     EXPECT_EQ(Ax_SetPreambleType(ctx, 1, 7), AX_ERR_SYSTEM);
 
