@@ -64,6 +64,8 @@ TEST_F(WanSim, TheDhcpConnectionIsReportedAsTheServicesPublishIt) {
         {"ipv6 dns", [&](char *b, size_t n) { return Ax_GetWanCurrentIPV6DNSAddress(ctx, 2, b, n); }, "2001:db8:a0::54"},
         {"dhcpv6 address", [&](char *b, size_t n) { return Ax_GetWanDHCPV6AddressAndPrefix(ctx, b, n); },
          "2001:db8:a0::1:22e7/128"},
+        {"LAN's delegated prefix", [&](char *b, size_t n) { return Ax_GetWanDHCPV6LanPrefixAddress(ctx, b, n); },
+         "2001:db8:a1::1"},
         {"management falls back", [&](char *b, size_t n) { return Ax_GetManagementWanCurrentIPAddress(ctx, b, n); },
          "203.0.113.57"},
     };
