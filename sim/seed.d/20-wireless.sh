@@ -25,4 +25,5 @@ state_set wifi_scan/5GHz "HomeNet-5G;a4:2b:b0:c1:22:10;-48;wpa2-personal;44;corr
 Miller-Home-5G;3c:37:86:5e:0a:92;-71;wpa2-personal;149;sunflower88
 ZX-Office;f0:9f:c2:71:3b:4f;-76;wpa-enterprise-mixed;100;"
 state_set bridge/connected no
+post_event wl_wps_status=idle wifi_bridge_conn_status=idle autochannel-status=idle
 sh "$SIM_DIR/sim/events.d/wireless/wifi_config_changed" "$SIM_DIR" ""

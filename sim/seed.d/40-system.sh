@@ -17,3 +17,8 @@ printf '1:family\n2:guest\n' | root_write /var/config/user_auth
 line=$("$SIM_DIR/root/etc/init.d/service_httpd/httpd_util.sh" generate_authfile admin "$(setting 'device::admin_password')")
 [ -z "$line" ] || set_setting http_admin_password "$line"
 write_uptime
+# What the system's services published once they ran: ready for the cloud service, no firmware update under
+# way, and who the router is.
+system_publish zest-status=ready fwup_state=0 fwup_progress=0 fwup_cleanup_status=done \
+    "model_name=$(setting device::modelNumber)" "kaltrix_oui=$(setting OUI)" \
+    "device_model_url=$(setting device::manufacturerURL)/products/$(setting device::modelNumber)"

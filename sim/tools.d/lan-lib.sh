@@ -187,3 +187,18 @@ host_openssl() {
     echo "openssl: not installed on this machine" >&2
     return 127
 }
+
+# Publishes the LAN service's state in one post: the words given, then the DHCP server's run state.
+lan_publish() {
+    post_event "$@" "dhcp_server-status=$([ "$(state_get lan/dhcp_enabled 1)" = 0 ] && echo stopped || echo started)"
+}
+
+# Publishes what the system's services keep for the management programs: the NTP client's state and the
+# time zone in effect, the remote-access client's state; and the words given.
+system_publish() {
+    ntp=started
+    [ "$(setting ntp_enabled 1)" = 0 ] && ntp=stopped
+    xrac=started
+    [ "$(setting xmpp_enabled 1)" = 0 ] && xrac=stopped
+    post_event "$@" "ntpclient-status=$ntp" "TZ=$(setting TZ UTC)" "xrac-status=$xrac"
+}

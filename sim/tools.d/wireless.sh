@@ -92,3 +92,29 @@ wireless_stations() {
             }
         }' "$@" 2>/dev/null
 }
+
+# Publishes what the wireless service keeps for the management programs, in one post: the service's state,
+# each guest access point's live state, the transmit powers each radio's driver allows and whether it runs
+# DFS (on the 5 GHz radio's DFS channels, 52 to 144); and the words given.
+wireless_publish() {
+    set -- "$@" "wifi-status=started"
+    guests=down
+    for n in $WIRELESS_RADIOS; do
+        prefix=$(state_get "radio/$n/prefix")
+        safe_name "$prefix" || continue
+        band=$(state_get "radio/$n/band")
+        channel=$(state_get "radio/$n/channel" 0)
+        guest=$(state_get "radio/$n/guest_state" down)
+        [ "$guest" = up ] && guests=up
+        dfs=0
+        [ "$band" = 5 ] && [ "$channel" -ge 52 ] 2>/dev/null && [ "$channel" -le 144 ] && dfs=1
+        set -- "$@" "${prefix}_guest_status=$guest" "${prefix}_drv_dfs_enabled=$dfs" \
+            "${prefix}_txpower_list=$(seq -s ' ' 1 "$([ "$band" = 5 ] && echo 23 || echo 20)")"
+    done
+    if [ "$(setting guest_enabled 0)" = 0 ]; then
+        set -- "$@" "guest_access-status=disabled"
+    else
+        set -- "$@" "guest_access-status=$([ $guests = up ] && echo started || echo stopped)"
+    fi
+    post_event "$@"
+}

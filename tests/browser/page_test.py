@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""axmord's web page in headless Chromium, driven over WebDriver: a refused login, a login, the radios and the
-connection shown as text, an SSID and pass phrase changed, the "wifi_config_changed" event arriving in the
-live list, the session kept over a reload and ended by logging out. Saves a screenshot of the page.
+"""axmord's web page in headless Chromium, driven over WebDriver, with the daemon on the simulated router
+(sim/axmor-sim): a refused login, a login, the radios and the router's WAN connection and address shown as
+text, an SSID and pass phrase changed, the "wifi_config_changed" event arriving in the live list, the session
+kept over a reload and ended by logging out. Saves a screenshot of the page.
 
 Exits 77 (skipped) when chromium or chromedriver is missing."""
 
 import argparse
 import contextlib
 import os
+import shlex
 import shutil
 import signal
 import socket
@@ -21,17 +23,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from webdriver import Session  # noqa: E402
 
 SKIP = 77
+SIMULATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim", "axmor-sim")
+# The simulated router's WAN, as its ISP's DHCP server hands it out.
+WAN_ADDRESS = "203.0.113.57"
 ADMIN_PASSWORD = "Admin-Pass-1"
 HOSTILE_SSID = "<b>Guest</b> & <img src=x>"
 NEW_SSID = "Changed by the browser"
 NEW_PASSPHRASE = "correct horse battery staple"
 VIEWER, VIEWER_PASSWORD = "viewer", "Viewer-Pass-1"
 
+# What the test needs on top of the simulated router's factory settings.
 SEED = {
     "hostname": "home-router",
     "http_admin_user": "admin",
     "device::admin_password": ADMIN_PASSWORD,
-    "configurable_wl_ifs": "wl0 wl1",
     "wl0_ssid": "Home",
     "wl0_security_mode": "wpa2-personal",
     "wl1_ssid": HOSTILE_SSID,
@@ -177,7 +182,10 @@ def drive(page, base, setting, screenshot):
     rows = wait_for_rows(page, "the radios", HOSTILE_SSID)
     assert rows == [["wl0", "Home", "WPA2 Personal"], ["wl1", HOSTILE_SSID, "WPA3 Personal"]], rows
     assert page.execute("return document.querySelector('main b, main img') === null;")
-    assert page.find("#wan-status").text == "Unknown"
+    page.wait_for("the WAN address", "return document.getElementById('wan-address').textContent === arguments[0];",
+                  WAN_ADDRESS)
+    assert page.find("#wan-status").text == "Started", page.find("#wan-status").text
+    assert page.find("#wan-link").text == "Up", page.find("#wan-link").text
 
     # The event stream must be open before the change, or its event could pass unseen.
     page.wait_for("the event stream", "return document.getElementById('events-state').dataset.state === 'live';")
@@ -230,12 +238,42 @@ def main():
         return SKIP
 
     shutil.rmtree(args.work, ignore_errors=True)
-    store = os.path.join(args.work, "store")
-    os.makedirs(store)
+    os.makedirs(args.work)
     os.makedirs(args.artefacts, exist_ok=True)
-    environment = dict(os.environ, PXCTX_DIR=store)
-    for key, value in SEED.items():
-        subprocess.run([args.axctl, "--store", store, "set", key, value], check=True, env=environment)
+    with simulated_router(args.axctl, os.path.join(args.work, "router")) as environment:
+        return run_page(args, chromium, chromedriver, environment)
+
+
+def simulator_environment(printed):
+    """The variables of the export lines axmor-sim start prints."""
+    environment = {}
+    for line in printed.splitlines():
+        words = shlex.split(line)
+        if len(words) == 2 and words[0] == "export" and "=" in words[1]:
+            name, value = words[1].split("=", 1)
+            environment[name] = value
+    missing = {"AX_SYSROOT", "PXCTX_DIR", "PATH"} - environment.keys()
+    assert not missing, f"axmor-sim start printed no {missing}:\n{printed}"
+    return environment
+
+
+@contextlib.contextmanager
+def simulated_router(axctl, folder):
+    """The simulated router running in folder for the block; the environment that points at it."""
+    started_sim = subprocess.run([SIMULATOR, "start", folder], check=True, capture_output=True, text=True,
+                                 env=dict(os.environ, AXCTL=os.path.abspath(axctl)))
+    try:
+        environment = dict(os.environ, **simulator_environment(started_sim.stdout))
+        for key, value in SEED.items():
+            subprocess.run([axctl, "--store", environment["PXCTX_DIR"], "set", key, value], check=True,
+                           env=environment)
+        yield environment
+    finally:
+        subprocess.run([SIMULATOR, "stop", folder], check=True)
+
+
+def run_page(args, chromium, chromedriver, environment):
+    store = environment["PXCTX_DIR"]
 
     def setting(key):
         return subprocess.run([args.axctl, "--store", store, "get", key], check=True, env=environment,
@@ -266,7 +304,8 @@ def main():
         finally:
             page.quit()
     assert axmord.returncode == 0, f"axmord ended with {axmord.returncode}:\n{log_of(daemon_log)}"
-    print("axmord page: login, radios, SSID change and its event, reload and logout in headless Chromium")
+    print("axmord page on the simulated router: login, radios, WAN, SSID change and its event, reload and logout"
+          " in headless Chromium")
     return 0
 
 

@@ -68,9 +68,8 @@ TEST_F(SimLan, TheScenariosHostsAreListedWithTheirLeases) {
         EXPECT_STREQ(host.device_role, "client");
         EXPECT_STREQ(host.vendor_class_id, "unknown");
         // Whether a wireless host is a station of a radio is for wlanconfig to say.
-        if (state("hosts/" + key + "/link") == "wired") {
-            EXPECT_EQ(host.interface_type, AX_HOST_INTERFACE_WIRED);
-        }
+        EXPECT_EQ(host.interface_type, state("hosts/" + key + "/link") == "wired" ? AX_HOST_INTERFACE_WIRED
+                                                                                  : AX_HOST_INTERFACE_WIRELESS);
     }
 }
 

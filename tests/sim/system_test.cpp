@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -91,6 +92,13 @@ TEST_F(SimSystem, ConfigurationFilesAndBackup) {
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
     EXPECT_STREQ(cfg->persistent_data, "ACS provisioned 2025-01-05");
     EXPECT_EQ(Ax_CheckDeviceCfg(ctx, cfg.get()), AX_OK);
+
+    std::snprintf(cfg->persistent_data, sizeof cfg->persistent_data, "ACS provisioned again");
+    ASSERT_EQ(Ax_SetPersistentData(ctx, cfg.get()), AX_OK);
+    EXPECT_EQ(router_file("/var/config/persistent_data_for_tr69").rfind("ACS provisioned again", 0), 0u);
+    auto again = std::make_unique<AxDeviceCfg>();
+    ASSERT_EQ(Ax_GetDeviceCfg(ctx, again.get()), AX_OK);
+    EXPECT_STREQ(again->persistent_data, "ACS provisioned again");
 }
 
 TEST_F(SimSystem, SysinfoUploadAndEmail) {

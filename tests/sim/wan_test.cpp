@@ -64,6 +64,8 @@ TEST_F(WanSim, TheDhcpConnectionIsReportedAsTheServicesPublishIt) {
         {"ipv6 dns", [&](char *b, size_t n) { return Ax_GetWanCurrentIPV6DNSAddress(ctx, 2, b, n); }, "2001:db8:a0::54"},
         {"dhcpv6 address", [&](char *b, size_t n) { return Ax_GetWanDHCPV6AddressAndPrefix(ctx, b, n); },
          "2001:db8:a0::1:22e7/128"},
+        {"LAN's delegated prefix", [&](char *b, size_t n) { return Ax_GetWanDHCPV6LanPrefixAddress(ctx, b, n); },
+         "2001:db8:a1::1"},
         {"management falls back", [&](char *b, size_t n) { return Ax_GetManagementWanCurrentIPAddress(ctx, b, n); },
          "203.0.113.57"},
     };
@@ -89,6 +91,16 @@ TEST_F(WanSim, TheDhcpConnectionIsReportedAsTheServicesPublishIt) {
     EXPECT_EQ(static_cast<int64_t>(up) + remaining, lease);  // both from the same start and uptime
     ASSERT_EQ(Ax_GetWanCurrentSLAACLifetime(ctx, &valid, &preferred), AX_OK);
     EXPECT_GT(valid, preferred);
+    // The management WAN is off: it reports the primary connection's time and lease.
+    ASSERT_EQ(Ax_GetManagementWanConnectionUpTime(ctx, &up), AX_OK);
+    EXPECT_GE(up, 7000u);
+    ASSERT_EQ(Ax_GetManagementWanDHCPRemainingLeaseTime(ctx, &remaining), AX_OK);
+    EXPECT_GT(remaining, 0);
+    EXPECT_LT(remaining, lease);
+
+    char acs[AX_ACS_URL_SIZE] = "";
+    ASSERT_EQ(Ax_GetAcsUrl(acs), AX_OK);
+    EXPECT_STREQ(acs, "https://acs.isp.example:7547/cwmp");
 }
 
 TEST_F(WanSim, PullingTheWanCableTakesTheConnectionItsRoutesAndItsPortDown) {
@@ -331,6 +343,8 @@ TEST_F(WanSim, LinksAndVlansChangedThroughTheLibraryShowInIpAndSysfs) {
     ASSERT_EQ(Ax_IsLinkExisted(ctx, &exists, "eth0.300"), AX_OK);
     EXPECT_FALSE(exists);  // a VLAN interface does not count
     EXPECT_EQ(Ax_AddVlanInterface(ctx, "eth9", 300), AX_ERR_SYSTEM);
+    ASSERT_EQ(Ax_AddVlanPortInterface(ctx, "eth1", 10), AX_OK);
+    EXPECT_NE(tool_output("ip", "link show eth1.10").find("eth1.10@eth1: <BROADCAST,MULTICAST>"), std::string::npos);
     ASSERT_EQ(Ax_DeleteVlanInterface(ctx, "eth0", 300), AX_OK);
     EXPECT_EQ(router_file("/sys/class/net/eth0.300/operstate"), "");
 }

@@ -141,6 +141,9 @@ TEST_F(SimWireless, DriverParametersHoldUntilTheServiceAppliesTheSettings) {
     EXPECT_EQ(value, 0);
     EXPECT_EQ(Ax_GetBeaconPeriod(ctx, 0, &value), AX_OK);
     EXPECT_EQ(value, 100);
+    ASSERT_EQ(Ax_SetDTIMPeriod(ctx, 0, 2), AX_OK);
+    EXPECT_EQ(Ax_GetDTIMPeriod(ctx, 0, &value), AX_OK);
+    EXPECT_EQ(value, 2);
     EXPECT_EQ(Ax_SetBeaconPeriod(ctx, 1, 5), AX_ERR_SYSTEM);  // the driver refuses it
     EXPECT_EQ(Ax_SetPreambleType(ctx, 1, 7), AX_ERR_SYSTEM);
 
@@ -231,6 +234,7 @@ TEST_F(SimWireless, ScenarioAndSettingsChangeTheStations) {
              "host add 02:00:00:00:00:77 192.168.1.77 tablet wifi 2\n");
     auto radio0 = stations(0);
     ASSERT_EQ(radio0.size(), 1u);
+    EXPECT_STREQ(radio0[0].ip_address, "192.168.1.20");  // from the DHCP server's leases
     EXPECT_EQ(radio0[0].rssi, 85);
     EXPECT_STREQ(radio0[0].signal_quality, "68");
     EXPECT_EQ(station_count(1), 2);
@@ -269,6 +273,7 @@ TEST_F(SimWireless, AStaleReportIsRefreshedByItsTool) {
     EXPECT_EQ(Ax_PrepareFindFrontendHostname(ctx), AX_OK);
     EXPECT_EQ(Ax_FindFrontendHostnameAndID("F0:18:98:42:9E:50", name, id), AX_OK);
     EXPECT_STREQ(name, "master");
+    EXPECT_STREQ(id, "node-c4411e7a5200");  // this router's own entry in the mesh's device list
 }
 
 TEST_F(SimWireless, BridgeClientScansAndJoinsAnUpstreamNetwork) {

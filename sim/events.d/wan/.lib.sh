@@ -269,7 +269,8 @@ wan_apply() {
     set -- "$@" "wan-status=$status" "current_wan_ifname=$ifname" "ipv4_wan_ipaddr=$ipaddr" \
         "ipv4_wan_subnet=$netmask" "wan_start_time=$start" "wan_1_dhcp_state=$dhcp_state" \
         "wan_1_current_wan_ifname=$ifname" "wan_1-status=$status" "wan_1_ipv4_wan_ipaddr=$ipaddr" \
-        "wan_1_ipv4_wan_subnet=$netmask" "ppp_status=$ppp_status" "ppp_last_conn_err=$ppp_error"
+        "wan_1_ipv4_wan_subnet=$netmask" "ppp_status=$ppp_status" "ppp_last_conn_err=$ppp_error" \
+        "icc_internet_state=$([ "$status" = started ] && echo up || echo down)"
     case $mode in
     dhcp | bridge-dhcp)
         set -- "$@" "default_router=$gateway" "wan_dhcp_lease=$lease" "dhcp_server_id=$server" \

@@ -27,10 +27,12 @@ get_wireless_networks:2)
 check_connection:5)
     band_known "$4" || exit 1
     state_set bridge/connected no
+    post_event wifi_bridge_conn_status=connecting
     match=$(state_get "wifi_scan/$4" | awk -F ';' -v ssid="$2" -v security="$3" -v passphrase="$5" '
         $1 == ssid && ssid != "" && $4 == security && (security == "disabled" || $6 == passphrase) { print; exit }')
     if [ -z "$match" ]; then
         sim_log "wireless bridge: no connection to the network asked for on $4"
+        post_event wifi_bridge_conn_status=failed
         exit 1
     fi
     printf '%s\n' "$match" | {
@@ -43,6 +45,7 @@ check_connection:5)
         state_set bridge/band "$4"
     }
     state_set bridge/connected yes
+    post_event wifi_bridge_conn_status=success
     ;;
 get_conn_signal_strength:1) connected; state_get bridge/signal ;;
 get_conn_channel:1) connected; state_get bridge/channel ;;
