@@ -72,6 +72,12 @@ sim_log() {
     printf '%s axmor-sim: %s\n' "$(date +%H:%M:%S)" "$*" >>"$SIM_DIR/sim.log"
 }
 
+# A background service (services.d/NAME.sh) says it serves: "axmor-sim start" returns once all have.
+service_ready() {
+    mkdir -p "$SIM_DIR/state/.services"
+    : >"$SIM_DIR/state/.services/$1"
+}
+
 # Runs every refresh script: they rewrite the report files and /proc, /sys views from the state.
 refresh() {
     for script in "$SIM_DIR"/sim/refresh.d/*.sh; do

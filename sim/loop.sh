@@ -9,6 +9,7 @@ applied=0
 printf '0\n' >"$SIM_DIR/state/.applied"
 # Each part's background services (a clock that runs, counters that grow): in this session, so that stop
 # ends them with the loop.
+rm -rf "$SIM_DIR/state/.services"
 for service in "$SIM_DIR"/sim/services.d/*.sh; do
     [ -f "$service" ] || continue
     sh "$service" "$SIM_DIR" </dev/null &

@@ -158,3 +158,29 @@ TEST_F(SimSystem, ScriptsRefuseUnknownWords) {
 
 }  // namespace
 }  // namespace axtest
+
+namespace axtest {
+namespace {
+
+// The mesh device database lists the two satellites, so a key of either is valid on this node too.
+TEST_F(SimSystem, RecoveryKeysOfTheMeshNodesAreValidHere) {
+    char own[64] = "";
+    ASSERT_EQ(Ax_GetNodesRecoveryKey(ctx, own, sizeof own), AX_OK);
+    EXPECT_STREQ(own, "RK-7F3A-22C9-B1D4");
+    const struct {
+        const char *key;
+        bool valid;
+    } cases[] = {{"RK-7F3A-22C9-B1D4", true},
+                 {"RK-91C2-0A7E-44F1", true},
+                 {"RK-D0B8-6E13-9A25", true},
+                 {"RK-D0B8-6E13-9A2", false},
+                 {"RK-0000-0000-0000", false}};
+    for (const auto &c : cases) {
+        bool valid = !c.valid;
+        ASSERT_EQ(Ax_ValidateNodesRecoveryKey(ctx, c.key, &valid), AX_OK) << c.key;
+        EXPECT_EQ(valid, c.valid) << c.key;
+    }
+}
+
+}  // namespace
+}  // namespace axtest
