@@ -234,11 +234,11 @@ TEST_F(Daemon, MalformedRequestsAreRefusedWhileOthersAreServed) {
 }
 
 TEST_F(Daemon, ConnectionsBeyondTheLimitAreRefused) {
-    start("max_connections = 2\n");
-    const std::string token = admin_token();
+    start("max_connections = 2\n");  // no other connection first: a closed one is counted until its thread ends
+    // Both answered and kept alive: the daemon holds them when the third arrives, however busy the machine.
     HttpConnection first(socket_path), second(socket_path);
-    ASSERT_TRUE(first.send_raw("POST /rpc HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n"));
-    ASSERT_TRUE(second.send_raw("POST /rpc HTTP/1.1\r\nHost: h\r\nContent-Length: 100\r\n\r\n"));
+    ASSERT_EQ(first.get("/index.html").status, 200);
+    ASSERT_EQ(second.get("/index.html").status, 200);
     HttpConnection third(socket_path);
     third.send_raw("GET /index.html HTTP/1.1\r\nHost: h\r\n\r\n");
     EXPECT_TRUE(third.closed_by_server());
