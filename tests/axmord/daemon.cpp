@@ -46,7 +46,10 @@ void Daemon::start(const std::string &config_lines) {
                << "/access.conf\nstore = " << store << "\nconnection_timeout = 5\n"
                << config_lines;
     }
-    const std::string command = "exec " + tool_path("axmord") + " --config " + root + "/axmord.conf 2>" + root + "/axmord.log";
+    // A cross build's daemon runs through the emulator; none of these words holds a blank.
+    std::string command = "exec";
+    for (const std::string &word : target_command({tool_path("axmord")})) command += " " + word;
+    command += " --config " + root + "/axmord.conf 2>" + root + "/axmord.log";
     process = std::make_unique<Process>(std::vector<std::string>{"/bin/sh", "-c", command}, "",
                                         std::map<std::string, std::optional<std::string>>{{"PATH", bin}});
     const std::optional<std::string> ready = process->read_line(30000);
