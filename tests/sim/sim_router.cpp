@@ -69,7 +69,9 @@ void SimRouter::sim(const std::string &command) {
     ASSERT_EQ(status, 0) << "axmor-sim " << command << ": " << out;
 }
 
-void SimRouter::applied() { sim("wait " + shell_word(dir)); }
+// Bounded generously: on a loaded machine a burst of posts takes its handlers a while, and the wait ends as
+// soon as they are done.
+void SimRouter::applied() { sim("wait " + shell_word(dir) + " 120"); }
 
 void SimRouter::scenario(const std::string &lines) {
     const std::string file = dir + "/test.scn";
