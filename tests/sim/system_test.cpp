@@ -2,9 +2,11 @@
 // and the platform scripts that the maintenance functions run.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -92,6 +94,14 @@ TEST_F(SimSystem, ConfigurationFilesAndBackup) {
     ASSERT_EQ(Ax_GetDeviceCfg(ctx, cfg.get()), AX_OK);
     EXPECT_STREQ(cfg->persistent_data, "ACS provisioned 2025-01-05");
     EXPECT_EQ(Ax_CheckDeviceCfg(ctx, cfg.get()), AX_OK);
+    // A backup changed on its way back does not decrypt to a matching file: nothing is restored, and what
+    // openssl decrypted is not left behind.
+    auto tampered = std::make_unique<AxDeviceCfg>(*cfg);
+    char &changed = tampered->backup_text[std::strlen(tampered->backup_text) / 2];
+    changed = changed == 'A' ? 'B' : 'A';
+    EXPECT_EQ(Ax_CheckDeviceCfg(ctx, tampered.get()), AX_ERR_SYSTEM);
+    EXPECT_EQ(Ax_SetDeviceCfg(ctx, tampered.get()), AX_ERR_SYSTEM);
+    EXPECT_NE(::access((dir + "/root/tmp/cfg_zolan_restore").c_str(), F_OK), 0);
 
     std::snprintf(cfg->persistent_data, sizeof cfg->persistent_data, "ACS provisioned again");
     ASSERT_EQ(Ax_SetPersistentData(ctx, cfg.get()), AX_OK);

@@ -2,7 +2,9 @@
 // in them, and the layouts their stand-in tools print.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,49 @@ TEST_F(WanSim, TheWanServicesApplyWhatTheLibraryChanges) {
     int32_t installed = 0;
     ASSERT_EQ(Ax_GetStaticRouteInstalledCt(ctx, &installed), AX_OK);
     EXPECT_EQ(installed, 1);
+}
+
+// A WAN VLAN change restarts the WAN on a model of the restart list and reprograms the switch on any other,
+// whose product is read anew at each change; turning tagging off takes a reboot.
+TEST_F(WanSim, WanVlanChangesTakeTheServiceOfTheModel) {
+    const auto sim_log = [&] {
+        std::ostringstream text;
+        text << std::ifstream(dir + "/sim.log").rdbuf();
+        return text.str();
+    };
+    std::size_t seen = sim_log().size();
+    const auto services_applied = [&] {  // the services applied since the last look, in their order
+        applied();
+        const std::string log = sim_log();
+        std::string services;
+        for (std::size_t at = log.find("applying ", seen); at != std::string::npos; at = log.find("applying ", at + 1))
+            services += log.substr(at + 9, log.find(' ', at + 9) - at - 9) + " ";
+        seen = log.size();
+        return services;
+    };
+    ASSERT_EQ(Ax_SetWanVLANId(ctx, 20), AX_OK);
+    ASSERT_EQ(Ax_SetWanVLANPriority(ctx, 5), AX_OK);
+    ASSERT_EQ(Ax_SetWanVLANTaggingStatus(ctx, 1), AX_OK);
+    ASSERT_EQ(Ax_SetWanVLANTaggingEnabled(ctx, 1), AX_OK);
+    EXPECT_EQ(services_applied(), "wan-restart wan-restart wan-restart wan-restart ");
+    int32_t id = 0, priority = 0;
+    int tagged = 0;
+    bool enabled = false;
+    ASSERT_EQ(Ax_GetWanVLANId(ctx, &id), AX_OK);
+    ASSERT_EQ(Ax_GetWanVLANPriority(ctx, &priority), AX_OK);
+    ASSERT_EQ(Ax_GetWanVLANTaggingStatus(ctx, &tagged), AX_OK);
+    ASSERT_EQ(Ax_GetWanVLANTaggingEnabled(ctx, &enabled), AX_OK);
+    EXPECT_EQ(id, 20);
+    EXPECT_EQ(priority, 5);
+    EXPECT_EQ(tagged, 1);
+    EXPECT_TRUE(enabled);
+
+    std::ofstream(dir + "/root/etc/product") << "orrin\n";
+    ASSERT_EQ(Ax_SetWanVLANId(ctx, 30), AX_OK);
+    EXPECT_EQ(services_applied(), "program_switch ");
+    ASSERT_EQ(Ax_SetWanVLANTaggingEnabled(ctx, 0), AX_OK);
+    EXPECT_EQ(services_applied(), "system-restart ");
+    EXPECT_EQ(state("system/reboots"), "1");
 }
 
 TEST_F(WanSim, TheRoutingTableLeavesOutTheLoopbackAndNamesTheWanInterface) {

@@ -327,6 +327,22 @@ TEST_F(SimWireless, BridgeClientScansAndJoinsAnUpstreamNetwork) {
     EXPECT_EQ(tool_output(kBridgeScript, "is_connected"), "no\n");
 }
 
+// The server side hands a device's waiting self-configuration request to the mesh's program, as one
+// argument, and clears it.
+TEST_F(SimWireless, SmartConnectServerHandsTheWaitingRequestOn) {
+    const std::string axctl = std::string("'") + AX_TEST_AXCTL + "' --store '" + dir + "/store' ";
+    const std::string request = "join a4:83:e7:19:6c:40;band=5GHz";
+    ASSERT_EQ(std::system((axctl + "post 'CONFIG-ME_20481327=" + request + "' >/dev/null").c_str()), 0);
+    ASSERT_EQ(Ax_SetSmartConnectServer(ctx, "20481327", "5f2c9a41-8d3e-4b7a-9c61-0e4d2a7b3f18", 1), AX_OK);
+    EXPECT_EQ(state("mesh/configure_self"), request);
+    std::FILE *event = ::popen((axctl + "event CONFIG-ME_20481327").c_str(), "r");
+    ASSERT_NE(event, nullptr);
+    char line[128] = "unread";
+    EXPECT_NE(std::fgets(line, sizeof line, event), nullptr);
+    ::pclose(event);
+    EXPECT_STREQ(line, "\n");  // cleared
+}
+
 TEST_F(SimWireless, AnalyticsAgentRunsWhileSwitchedOn) {
     bool running = true;
     EXPECT_EQ(Ax_GetLifemoteState(ctx, &running), AX_OK);
