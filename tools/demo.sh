@@ -7,15 +7,18 @@ set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-cmake --preset default >/dev/null
-cmake --build --preset default --target axctl >/dev/null
+# A test that has built axctl already names it in AXCTL.
+if [ -z "${AXCTL:-}" ]; then
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target axctl >/dev/null
+    AXCTL=$top/build/default/tools/axctl
+fi
+export AXCTL
 
 router=$(mktemp -d)
-AXCTL=$top/build/default/tools/axctl
-export AXCTL
 trap '"$top/sim/axmor-sim" stop "$router" 2>/dev/null; rm -rf "$router"' EXIT INT TERM
 eval "$("$top/sim/axmor-sim" start "$router")"
-PATH=$PATH:$top/build/default/tools:$top/sim
+PATH=$PATH:${AXCTL%/*}:$top/sim
 
 # Shows the command as it would be typed, then runs it on the simulated router.
 show() {
