@@ -9,6 +9,15 @@ applied=0
 printf '0\n' >"$SIM_DIR/state/.applied"
 # Each part's background services (a clock that runs, counters that grow): in this session, so that stop
 # ends them with the loop.
+# A simulator started for a process (a test, a demo) ends with it, even when that process could not stop it.
+owner=$(cat "$SIM_DIR/state/.owner" 2>/dev/null)
+if [ -n "$owner" ]; then
+    (
+        while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+        sim_log "process $owner ended: the services end"
+        kill -TERM 0
+    ) &
+fi
 rm -rf "$SIM_DIR/state/.services"
 for service in "$SIM_DIR"/sim/services.d/*.sh; do
     [ -f "$service" ] || continue

@@ -17,7 +17,7 @@ export AXCTL
 
 router=$(mktemp -d)
 trap '"$top/sim/axmor-sim" stop "$router" 2>/dev/null; rm -rf "$router"' EXIT INT TERM
-eval "$("$top/sim/axmor-sim" start "$router")"
+eval "$("$top/sim/axmor-sim" start "$router" --owner $$)"
 PATH=$PATH:${AXCTL%/*}:$top/sim
 
 # Shows the command as it would be typed, then runs it on the simulated router.

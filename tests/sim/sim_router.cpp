@@ -1,6 +1,7 @@
 #include "sim_router.hpp"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ void SimRouter::SetUp() {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir = tmpl;
     ::setenv("AXCTL", AX_TEST_AXCTL, 1);
-    sim("start " + shell_word(dir));
+    sim("start " + shell_word(dir) + " --owner " + std::to_string(::getpid()));
     const char *path = std::getenv("PATH");
     saved_path = path ? path : "";
     ::setenv("AX_SYSROOT", (dir + "/root").c_str(), 1);
