@@ -166,9 +166,21 @@ void refresh_reports(std::initializer_list<Report> reports, Freshness freshness)
     if (freshness == Freshness::timestamp_and_reports)
         for (const Report &report : reports) fresh = fresh && file_written_within(report.file, now);
     if (fresh) return;
+    // The report paths carry the sysroot, which may hold any byte: each goes to the shell as one quoted word.
+    const auto append_path = [](Buffer &line, const char *router_path) noexcept {
+        const HostPath path = sys_path(router_path);
+        line.append('\'');
+        for (const char c : path.view()) line.append(c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1));
+        line.append('\'');
+    };
     Buffer line;
-    for (const Report &report : reports) line.append_format("%s > %s; ", report.tool, sys_path(report.file).c_str());
-    line.append_format("date +%%s > %s", sys_path(kTimestamp).c_str());
+    for (const Report &report : reports) {
+        line.append_format("%s > ", report.tool);
+        append_path(line, report.file);
+        line.append("; ");
+    }
+    line.append("date +%s > ");
+    append_path(line, kTimestamp);
     line.append('\0');
     if (line.ok()) (void)run_shell(line.view().data());
 }

@@ -1,4 +1,7 @@
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -270,6 +273,20 @@ TEST_F(Stations, RefreshesTheReportOnlyWhenItIsOld) {
     fake_tool("wlan_report", "", 1);
     EXPECT_EQ(Ax_PrepareGetWifiAssociatedDevs(ctx), AX_OK);
     EXPECT_EQ(calls("wlan_report").size(), 4u);
+}
+
+// The refresh is one shell line; a sysroot holding blanks, quotes or a command substitution stays a path.
+TEST_F(Stations, RefreshWritesUnderASysrootOfAnyName) {
+    fake_tool("wlan_report", kThreeStations);
+    const std::string odd = root + "/it's $(touch " + root + "/ran) here";
+    ASSERT_TRUE(std::filesystem::create_directories(odd + "/tmp"));
+    ::setenv("AX_SYSROOT", odd.c_str(), 1);
+    EXPECT_EQ(Ax_PrepareGetWifiAssociatedDevs(ctx), AX_OK);
+    ::setenv("AX_SYSROOT", sysroot.c_str(), 1);
+    std::ifstream report(odd + "/tmp/output_wifi");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(report), {}), kThreeStations);
+    EXPECT_TRUE(std::filesystem::exists(odd + "/tmp/ts_output_wifi"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/ran"));
 }
 
 }  // namespace
