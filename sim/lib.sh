@@ -15,6 +15,30 @@ setting() {
     "$AXCTL" --store "$SIM_DIR/store" get "$1" 2>/dev/null || printf '%s\n' "${2-}"
 }
 
+# Every setting, read with one run of axctl: after load_settings, conf KEY [DEFAULT] looks keys up in the
+# shell alone, as setting does (escaped as the raw dump escapes them). For services that read many keys.
+# Keys are the caller's own literals. Nonzero when the store could not be read (SETTINGS is then empty).
+load_settings() {
+    _dump=$("$AXCTL" --store "$SIM_DIR/store" dump 2>/dev/null)
+    _status=$?
+    SETTINGS="
+$_dump
+"
+    return $_status
+}
+conf() {
+    case $SETTINGS in
+    *"
+$1="*)
+        _rest=${SETTINGS#*"
+$1="}
+        printf '%s\n' "${_rest%%"
+"*}"
+        ;;
+    *) printf '%s\n' "${2-}" ;;
+    esac
+}
+
 # Writes settings without posting events, as the platform's own defaults would be.
 set_setting() {
     "$AXCTL" --store "$SIM_DIR/store" set "$1" "$2" >/dev/null

@@ -34,26 +34,6 @@ seconds_up() {
     echo $(($(date +%s) - $(sget system/boot_time "$(date +%s)")))
 }
 
-# Every setting, read once: conf KEY [DEFAULT] then looks keys up in it (as the raw dump escapes them), in
-# the shell alone. Keys are this area's own literals.
-load_settings() {
-    SETTINGS="
-$("$AXCTL" --store "$SIM_DIR/store" dump 2>/dev/null)
-"
-}
-conf() {
-    case $SETTINGS in
-    *"
-$1="*)
-        _rest=${SETTINGS#*"
-$1="}
-        printf '%s\n' "${_rest%%"
-"*}"
-        ;;
-    *) printf '%s\n' "${2-}" ;;
-    esac
-}
-
 # Posts events as the platform's services publish their state: "name=value" words, all in one process, and
 # only those whose value changed since this area last published them (state/wan/published).
 publish() {
