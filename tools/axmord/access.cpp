@@ -1,10 +1,10 @@
 #include "access.hpp"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "journal.hpp"
 
 namespace axmord {
 
@@ -73,9 +73,8 @@ const Account *AccessList::account(std::string_view user) const {
 }
 
 bool AccessList::allows(const Role &role, std::string_view method) {
-    const std::string name(method);
-    return std::any_of(role.patterns.begin(), role.patterns.end(),
-                       [&](const std::string &p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; });
+    // A role of no pattern allows nothing, where the journal's "no pattern" means every event.
+    return !role.patterns.empty() && axctl::matches_any(role.patterns, std::string(method));
 }
 
 const Role &AccessList::admin_role() const {
