@@ -35,7 +35,7 @@ constexpr char kUsage[] =
     "       axctl [options] events\n"
     "       axctl [options] watch [--from-start] [--time] [--count N] [--timeout SECONDS] [pattern...]\n"
     "       axctl [options] dump [pattern] | get KEY | set KEY VALUE | unset KEY\n"
-    "       axctl [options] post EVENT[=VALUE]...\n"
+    "       axctl [options] post EVENT[=VALUE]... | event EVENT\n"
     "       axctl [options] export [-o FILE] [pattern] | import FILE\n"
     "       axctl [options] batch [--locked] [--keep-going] < calls\n"
     "\n"
